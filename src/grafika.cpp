@@ -1,0 +1,76 @@
+#include "grafika.h"
+
+#include "keyboard.h"
+
+#include <cstdio>
+
+BITMAP *vscreen = nullptr;
+std::atomic<bool> bezaras{false};
+
+// Runs on the library's window thread: only raise the flag, the loops do the rest.
+static void bezaras_gomb() { bezaras = true; }
+
+int grafika_be(int resx, int resy)
+{
+    if (allegro_init() != 0) {
+        std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n", allegro_error);
+        return 1;
+    }
+    install_keyboard();
+    install_mouse();
+    enable_hardware_cursor();
+    set_color_depth(32);
+    vscreen = create_bitmap(resx, resy);
+    if (!vscreen) {
+        std::fprintf(stderr, "akasztofa: nem keszult el a %dx%d-es hatso puffer\n", resx, resy);
+        allegro_exit();
+        return 1;
+    }
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, resx, resy, 0, 0) != 0) {
+        std::fprintf(stderr, "akasztofa: nem nyilt meg a %dx%d-es ablak: %s\n", resx, resy,
+                     allegro_error);
+        destroy_bitmap(vscreen);
+        vscreen = nullptr;
+        allegro_exit();
+        return 1;
+    }
+    set_close_button_callback(bezaras_gomb);
+    return 0;
+}
+
+void grafika_ki()
+{
+    betuk_elengedese();
+    if (vscreen) {
+        destroy_bitmap(vscreen);
+        vscreen = nullptr;
+    }
+    remove_sound();
+    allegro_exit();
+}
+
+std::string adat_utvonal(const char *fajlnev)
+{
+    std::string utvonal = "Data";
+    utvonal += OTHER_PATH_SEPARATOR;
+    utvonal += fajlnev;
+    return utvonal;
+}
+
+BITMAP *kep_betolt(const char *fajlnev)
+{
+    return load_bitmap(adat_utvonal(fajlnev).c_str(), nullptr);
+}
+
+void kep_elenged(BITMAP *&kep)
+{
+    if (kep) {
+        destroy_bitmap(kep);
+        kep = nullptr;
+    }
+}
+
+void vscreen_kirajzol()
+{
+    blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+}

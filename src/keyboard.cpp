@@ -1,0 +1,111 @@
+#include "keyboard.h"
+
+#include "grafika.h"
+
+#include <cstdio>
+
+Betu x[BETU_DB];
+
+static const char *const tovek[BETU_DB] = {
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r",
+    "s", "t", "u", "v", "w", "x", "y", "z", "aa", "ee", "ii", "oo", "ooo", "oooo", "uu", "uuu",
+    "uuuu"};
+
+// Layout: two rows from (BAL, FELSO); the second row starts one key further right.
+constexpr int BAL = 50;
+constexpr int FELSO = 400;
+constexpr int ELSO_SOR = 18; // keys 0-17 form the first row
+
+// Each picture is loaded once per run and shared by every game: refreshing the
+// keyboard only switches pointers. A file that failed to load is not retried.
+static BITMAP *kepek[BETU_DB][3];
+static bool betoltve[BETU_DB][3];
+
+static void utvonal(int i, int allapot, char (&str)[15])
+{
+    std::snprintf(str, sizeof str, "Data%c%s%d.bmp", OTHER_PATH_SEPARATOR, tovek[i], allapot);
+}
+
+static BITMAP *allapot_kepe(int i, int allapot)
+{
+    const int s = allapot - 1;
+    if (!betoltve[i][s]) {
+        betoltve[i][s] = true;
+        char str[15];
+        utvonal(i, allapot, str);
+        kepek[i][s] = load_bitmap(str, nullptr);
+    }
+    return kepek[i][s];
+}
+
+const char *betu_tov(int i) { return tovek[i]; }
+
+void init_betuk()
+{
+    for (int i = 0; i < BETU_DB; i++)
+        utvonal(i, SZABAD, x[i].str);
+    for (int i = 0; i < BETU_DB; i++) {
+        Betu &b = x[i];
+        b.allapot = SZABAD;
+        b.kep = allapot_kepe(i, SZABAD);
+        if (i < ELSO_SOR) {
+            b.x = BAL + KEY_SIZE * i;
+            b.y = FELSO;
+        } else {
+            b.x = BAL + KEY_SIZE * i - 595;
+            b.y = FELSO + KEY_SIZE;
+        }
+        b.xmax = b.x + KEY_SIZE;
+        b.ymax = b.y + KEY_SIZE;
+    }
+}
+
+void init_kep()
+{
+    for (int i = 0; i < BETU_DB; i++)
+        if (x[i].allapot >= SZABAD && x[i].allapot <= KIEMELT)
+            utvonal(i, x[i].allapot, x[i].str);
+    // The extra vowel keys keep the state-1 picture they got at the start of the game.
+    for (int i = 0; i < SIMA_BETUK; i++)
+        if (x[i].allapot >= SZABAD && x[i].allapot <= KIEMELT)
+            x[i].kep = allapot_kepe(i, x[i].allapot);
+}
+
+void ki()
+{
+    init_kep();
+    for (int i = 0; i < SIMA_BETUK; i++)
+        if (x[i].kep)
+            blit(x[i].kep, vscreen, 0, 0, x[i].x, x[i].y, KEY_SIZE, KEY_SIZE);
+}
+
+void ellenoriz()
+{
+    const int px = mouse_x;
+    const int py = mouse_y;
+    for (Betu &b : x)
+        if (betun_van(b, px, py) && b.allapot == SZABAD)
+            b.allapot = KIEMELT;
+    ki();
+    for (Betu &b : x)
+        if (b.allapot == KIEMELT)
+            b.allapot = SZABAD;
+}
+
+bool betun_van(const Betu &b, int px, int py)
+{
+    return b.x <= px && px <= b.xmax && b.y <= py && py <= b.ymax;
+}
+
+void betuk_elengedese()
+{
+    for (int i = 0; i < BETU_DB; i++) {
+        for (int s = 0; s < 3; s++) {
+            if (kepek[i][s])
+                destroy_bitmap(kepek[i][s]);
+            kepek[i][s] = nullptr;
+            betoltve[i][s] = false;
+        }
+        x[i].kep = nullptr;
+    }
+}

@@ -1,0 +1,49 @@
+// The on-screen letter keyboard: the table `x` of 35 keys with their layout,
+// states and pictures, its drawing and the hover pass. The game owns the
+// click pass; the secret word marks keys used and borrows their pictures.
+#ifndef AKASZTOFA_KEYBOARD_H
+#define AKASZTOFA_KEYBOARD_H
+
+#include <allegro.h>
+
+// One letter key.
+struct Betu {
+    int x, y;       // top-left corner on the screen
+    int xmax, ymax; // x + 35, y + 35; inclusive in hit tests
+    int allapot;    // 1 free, 2 used, 3 hovered (only inside the hover pass)
+    char str[15];   // path of the picture for the current state
+    BITMAP *kep;    // that picture, or NULL when it could not be loaded
+};
+
+constexpr int BETU_DB = 35;   // keys in the table
+constexpr int SIMA_BETUK = 26; // keys 0-25 stand for 'a' + index; 26-34 are the extra vowels
+constexpr int KEY_SIZE = 35;  // a key picture is KEY_SIZE x KEY_SIZE
+
+constexpr int SZABAD = 1;
+constexpr int HASZNALT = 2;
+constexpr int KIEMELT = 3;
+
+extern Betu x[BETU_DB];
+
+// Picture stem of key i ("a" ... "z", "aa" ... "uuuu").
+const char *betu_tov(int i);
+
+// Sets the keyboard up for a new game: state-1 paths and pictures, layout.
+void init_betuk();
+
+// Brings every key's path and (for keys 0-25) picture up to date with its state.
+void init_kep();
+
+// Draws keys 0-25 into vscreen; the extra vowel keys are never drawn.
+void ki();
+
+// Hover pass: free keys under the pointer are drawn highlighted, then turn free again.
+void ellenoriz();
+
+// Is (px, py) on the key? All four bounds inclusive, so border points hit both neighbours.
+bool betun_van(const Betu &b, int px, int py);
+
+// Releases every key picture (at shut-down).
+void betuk_elengedese();
+
+#endif

@@ -1,0 +1,20 @@
+#include "text.h"
+
+int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
+                 int color)
+{
+    (void)color; // near-black glyphs stay readable on the win screen's whitening picture
+    const int w = text_length(font, msg);
+    const int h = text_height(font);
+    if (w <= 0 || h <= 0)
+        return -1; // an empty text: nothing to draw
+    BITMAP *scratch = create_bitmap(w, h);
+    if (!scratch)
+        return 0;
+    clear_to_color(scratch, makecol(255, 0, 255));
+    textout_ex(scratch, font, msg, 0, 0, 1, -1);
+    masked_stretch_blit(scratch, bmp, 0, 0, w, h, x, y, static_cast<int>(w * multiplier),
+                        static_cast<int>(h * multiplier));
+    destroy_bitmap(scratch);
+    return -1;
+}

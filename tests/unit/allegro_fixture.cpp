@@ -1,0 +1,148 @@
+#include "allegro_fixture.h"
+
+#include "grafika.h"
+#include "keyboard.h"
+#include "timers.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// SCREEN_W and SCREEN_H come from the graphics driver; this stand-in gives
+// them the window's size without opening one.
+GFX_DRIVER meret_driver;
+
+class AllegroKornyezet : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
+        set_color_depth(32);
+        meret_driver.w = 800;
+        meret_driver.h = 600;
+        gfx_driver = &meret_driver;
+        screen = create_bitmap(800, 600);
+        vscreen = create_bitmap(800, 600);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(vscreen, nullptr);
+    }
+    void TearDown() override
+    {
+        betuk_elengedese();
+        destroy_bitmap(vscreen);
+        destroy_bitmap(screen);
+        vscreen = nullptr;
+        screen = nullptr;
+        gfx_driver = nullptr;
+    }
+};
+
+const auto *kornyezet = ::testing::AddGlobalTestEnvironment(new AllegroKornyezet);
+
+} // namespace
+
+int rgb(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
+
+int rgb(BITMAP *bmp, int px, int py)
+{
+    const int c = getpixel(bmp, px, py);
+    return rgb(getr32(c), getg32(c), getb32(c));
+}
+
+int tesztszin(const std::string &fajlnev)
+{
+    const std::size_t h = std::hash<std::string>{}(fajlnev);
+    // Keep away from magenta and from pure black and white.
+    return makecol(40 + h % 180, 40 + (h / 180) % 180, 40 + (h / 32400) % 180);
+}
+
+void tesztkep(const std::string &fajlnev, int w, int h, int szin)
+{
+    mkdir("Data", 0755);
+    BITMAP *b = create_bitmap(w, h);
+    clear_to_color(b, szin == -1 ? tesztszin(fajlnev) : szin);
+    const std::string ut = "Data/" + fajlnev;
+    ASSERT_EQ(save_bitmap(ut.c_str(), b, nullptr), 0) << ut;
+    destroy_bitmap(b);
+}
+
+void minden_tesztkep()
+{
+    for (int i = 0; i < BETU_DB; i++)
+        for (int s = 1; s <= (i < SIMA_BETUK ? 3 : 1); s++)
+            tesztkep(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", 35, 35);
+    for (int n = 0; n <= 8; n++)
+        tesztkep(std::to_string(n) + ".bmp", 100, 175);
+    for (const char *nev : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",
+                            "villam3.bmp", "villam4.bmp", "villam5.bmp", "villam6.bmp",
+                            "villam7.bmp"})
+        tesztkep(nev, 800, 600);
+    // The overlay: magenta (shows the background) with one opaque band.
+    BITMAP *b = create_bitmap(800, 600);
+    clear_to_color(b, makecol(255, 0, 255));
+    rectfill(b, 300, 20, 700, 90, tesztszin("menuhatter2.bmp"));
+    save_bitmap("Data/menuhatter2.bmp", b, nullptr);
+    destroy_bitmap(b);
+    for (const char *nev : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
+                            "exit2.bmp", "back1.bmp", "back2.bmp"})
+        tesztkep(nev, 170, 30);
+}
+
+void fajl_ir(const std::string &nev, const std::string &tartalom)
+{
+    std::ofstream f(nev, std::ios::binary);
+    f << tartalom;
+}
+
+std::string fajl_olvas(const std::string &nev)
+{
+    std::ifstream f(nev, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+void MunkaTeszt::SetUp()
+{
+    char sablon[] = "/tmp/akasztofa-teszt-XXXXXX";
+    ASSERT_NE(mkdtemp(sablon), nullptr);
+    mappa = sablon;
+    char cwd[4096];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    regi = cwd;
+    ASSERT_EQ(chdir(mappa.c_str()), 0);
+    // Pictures are cached per run; each test starts from its own folder's files.
+    betuk_elengedese();
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+    mouse_x = mouse_y = mouse_b = 0;
+    clear_bitmap(screen);
+    clear_bitmap(vscreen);
+    bezaras = false;
+}
+
+void MunkaTeszt::TearDown()
+{
+    betuk_elengedese();
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+    mouse_b = 0;
+    ASSERT_EQ(chdir(regi.c_str()), 0);
+    std::system(("rm -rf '" + mappa + "'").c_str());
+}
+
+bool egyezik(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h)
+{
+    for (int py = y0; py < y0 + h; py++)
+        for (int px = x0; px < x0 + w; px++)
+            if (getpixel(a, px, py) != getpixel(b, px, py))
+                return false;
+    return true;
+}

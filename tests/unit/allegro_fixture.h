@@ -1,0 +1,43 @@
+// Shared set-up for the unit tests: Allegro without a display, memory
+// bitmaps standing in for `screen` and `vscreen`, and a scratch working
+// folder per test with small, plainly coloured pictures.
+#ifndef AKASZTOFA_TESTS_ALLEGRO_FIXTURE_H
+#define AKASZTOFA_TESTS_ALLEGRO_FIXTURE_H
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Colour of a test picture: distinct per name, so a drawn pixel tells which picture it came from.
+int tesztszin(const std::string &fajlnev);
+
+// Writes Data/<fajlnev> as a w x h picture of one colour (tesztszin unless given).
+void tesztkep(const std::string &fajlnev, int w, int h, int szin = -1);
+
+void fajl_ir(const std::string &nev, const std::string &tartalom);
+std::string fajl_olvas(const std::string &nev);
+
+// Every picture the game loads, in test colours at their real sizes.
+void minden_tesztkep();
+
+// A fresh working folder for each test (the current directory while it runs),
+// with inputs and pointer reset and both screens cleared.
+class MunkaTeszt : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string mappa;
+
+private:
+    std::string regi;
+};
+
+// The pixel at (px, py) as (r, g, b) packed in an int, for readable comparisons.
+int rgb(BITMAP *bmp, int px, int py);
+int rgb(int r, int g, int b);
+
+// Do the two bitmaps hold the same pixels in the rectangle?
+bool egyezik(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h);
+
+#endif

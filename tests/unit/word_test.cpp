@@ -1,0 +1,276 @@
+// The secret word: the word list, the choice, the reveal rules and the word row.
+#include "allegro_fixture.h"
+
+#include "grafika.h"
+#include "keyboard.h"
+#include "word.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+// Runs beolvas and reports the word index that its seed must have picked:
+// retried until the call starts and ends within one second.
+std::string valasztas(int n, int *k)
+{
+    for (;;) {
+        const std::time_t t0 = std::time(nullptr);
+        beolvas();
+        if (std::time(nullptr) != t0)
+            continue;
+        std::srand(static_cast<unsigned>(t0));
+        *k = std::rand() % n;
+        return szo;
+    }
+}
+
+class Szo : public MunkaTeszt {
+protected:
+    void SetUp() override
+    {
+        MunkaTeszt::SetUp();
+        minden_tesztkep();
+        init_betuk();
+    }
+    void uj_jatek(const char *w)
+    {
+        init_betuk();
+        std::snprintf(szo, sizeof szo, "%s", w);
+        initszo();
+    }
+    std::vector<int> flagek() const
+    {
+        return std::vector<int>(tomb, tomb + std::strlen(szo));
+    }
+};
+
+bool voros_keret(int p)
+{
+    const int xh = 50 + 35 * p;
+    const int piros = makecol(255, 0, 0);
+    return getpixel(vscreen, xh, 85) == piros && getpixel(vscreen, xh + 35, 120) == piros &&
+           getpixel(vscreen, xh + 17, 120) == piros && getpixel(vscreen, xh + 17, 100) != piros;
+}
+
+int cella(int p) { return getpixel(vscreen, 50 + 35 * p + 17, 85 + 17); }
+
+} // namespace
+
+TEST_F(Szo, ValasztasIndexSzerintEsAListaVegenAzUtolso)
+{
+    struct Eset {
+        const char *nev;
+        std::string fajl;
+        int n;
+        std::vector<std::string> szavak;
+    };
+    const Eset esetek[] = {
+        {"egy szo", "1\nalma\n", 1, {"alma"}},
+        {"pontos szam", "4\nalma\nkorte\nszilva\nbarack\n", 4, {"alma", "korte", "szilva", "barack"}},
+        {"tul nagy szam", "1000\nalma\nkorte\n", 1000, {"alma", "korte"}},
+        {"CRLF sorok", "3\r\nalma\r\nkorte\r\nmeggy\r\n", 3, {"alma", "korte", "meggy"}},
+        {"nincs utolso sorvege", "2 alma korte", 2, {"alma", "korte"}},
+    };
+    for (const Eset &e : esetek) {
+        fajl_ir("szavak.txt", e.fajl);
+        for (int ismetles = 0; ismetles < 3; ismetles++) {
+            int k;
+            const std::string w = valasztas(e.n, &k);
+            const std::size_t vart = std::min<std::size_t>(k, e.szavak.size() - 1);
+            EXPECT_EQ(w, e.szavak[vart]) << e.nev << ", k = " << k;
+        }
+    }
+}
+
+TEST_F(Szo, KetJatekEgyMasodpercenBelulUgyanaztASzotKapja)
+{
+    // 200 different words: "w" and the index written in letters.
+    std::ostringstream lista;
+    lista << "200\n";
+    for (int i = 0; i < 200; i++)
+        lista << "w" << static_cast<char>('a' + i / 26) << static_cast<char>('a' + i % 26) << "\n";
+    fajl_ir("szavak.txt", lista.str());
+    for (;;) {
+        const std::time_t t0 = std::time(nullptr);
+        beolvas();
+        const std::string elso = szo;
+        beolvas();
+        if (std::time(nullptr) != t0)
+            continue;
+        EXPECT_EQ(elso, szo);
+        break;
+    }
+}
+
+TEST_F(Szo, RosszListaUresSzotHagy)
+{
+    struct Eset {
+        const char *nev;
+        const char *tartalom; // nullptr: no file at all
+    };
+    const std::string hosszu = "1\n" + std::string(10000, 'a') + "\n";
+    const std::string negyvenkilenc_felett = "1\n" + std::string(50, 'b') + "\n";
+    const Eset esetek[] = {
+        {"nincs fajl", nullptr},
+        {"ures fajl", ""},
+        {"nulla szo", "0\nalma\n"},
+        {"negativ szam", "-3\nalma\n"},
+        {"nem szam", "abc\nalma\n"},
+        {"nincs szo", "5\n"},
+        {"ekezetes szo", "1\n\xc3\xa1rv\xc3\xadz\n"},
+        {"nagybetus szo", "1\nALMA\n"},
+        {"10000 betus szo", hosszu.c_str()},
+        {"50 betus szo", negyvenkilenc_felett.c_str()},
+        {"binaris szemet", "3\n\x01\x02\xff\xfe\x80\n"},
+    };
+    for (const Eset &e : esetek) {
+        std::remove("szavak.txt");
+        if (e.tartalom)
+            fajl_ir("szavak.txt", e.tartalom);
+        std::snprintf(szo, sizeof szo, "%s", "elozo");
+        beolvas();
+        EXPECT_STREQ(szo, "") << e.nev;
+        EXPECT_EQ(nyeres(), 0) << e.nev << ": an empty word is no win";
+    }
+}
+
+TEST_F(Szo, CsakTeljesithetoSzoKerulJatekba)
+{
+    const std::string w49(49, 'k');
+    fajl_ir("szavak.txt", "6\nALMA\nk\xc3\xb6rte\n" + std::string(60, 'x') + "\nsz1lva\n" + w49 +
+                              "\nmeggy\n");
+    std::set<std::string> kapott;
+    for (int i = 0; i < 30; i++) {
+        int k;
+        kapott.insert(valasztas(6, &k));
+    }
+    for (const std::string &w : kapott)
+        EXPECT_TRUE(w == w49 || w == "meggy") << w;
+}
+
+TEST_F(Szo, KezdetiFelfedes)
+{
+    struct Eset {
+        const char *szo;
+        std::vector<int> tomb;
+        std::vector<int> hasznalt;
+        bool kesz;
+    };
+    const Eset esetek[] = {
+        {"alma", {1, 0, 0, 1}, {'a'}, false},
+        {"kakas", {1, 0, 1, 0, 1}, {'k', 's'}, false},
+        {"a", {1}, {'a'}, true},
+        {"ab", {1, 1}, {'a', 'b'}, true},
+        {"abab", {1, 1, 1, 1}, {'a', 'b'}, true},
+        {"abba", {1, 0, 0, 1}, {'a'}, false},
+        {"kutya", {1, 0, 0, 0, 1}, {'k', 'a'}, false},
+    };
+    for (const Eset &e : esetek) {
+        // Whatever an earlier game left in the flags.
+        for (int &t : tomb)
+            t = 1;
+        uj_jatek(e.szo);
+        EXPECT_EQ(flagek(), e.tomb) << e.szo;
+        for (int i = 0; i < SIMA_BETUK; i++) {
+            const bool hasznalt =
+                std::find(e.hasznalt.begin(), e.hasznalt.end(), 'a' + i) != e.hasznalt.end();
+            EXPECT_EQ(x[i].allapot, hasznalt ? HASZNALT : SZABAD) << e.szo << " key " << i;
+        }
+        EXPECT_EQ(nyeres(), e.kesz ? 1 : 0) << e.szo;
+    }
+}
+
+TEST_F(Szo, SzosorAlmaEsKutyaUtana)
+{
+    uj_jatek("alma");
+    clear_bitmap(vscreen);
+    ki();
+    kiirszo();
+    const int a_hasznalt = tesztszin("a2.bmp");
+    EXPECT_EQ(cella(0), a_hasznalt);
+    EXPECT_TRUE(voros_keret(1));
+    EXPECT_TRUE(voros_keret(2));
+    EXPECT_EQ(cella(3), a_hasznalt);
+
+    uj_jatek("kutya");
+    clear_bitmap(vscreen);
+    ki();
+    kiirszo();
+    EXPECT_EQ(cella(0), tesztszin("k2.bmp"));
+    for (int p = 1; p <= 3; p++)
+        EXPECT_TRUE(voros_keret(p)) << p;
+    EXPECT_EQ(cella(4), tesztszin("a2.bmp"));
+}
+
+TEST_F(Szo, KeresesFelfedEsUzenetetRajzol)
+{
+    uj_jatek("kakas");
+    clear_bitmap(screen);
+    EXPECT_EQ(kereses('a' - 'a'), 1);
+    EXPECT_EQ(flagek(), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(nyeres(), 1);
+    // "Jo valasz." enlarged twice on the visible screen at (100, 300): near-black glyphs.
+    int uzenet = 0;
+    for (int py = 300; py < 316; py++)
+        for (int px = 100; px < 260; px++)
+            uzenet += getpixel(screen, px, py) == 1;
+    EXPECT_GT(uzenet, 100);
+    EXPECT_EQ(getpixel(screen, 99, 305), 0);
+    EXPECT_EQ(getpixel(screen, 150, 317), 0);
+
+    // A letter that is not in the word: nothing drawn, no pause, no flag.
+    uj_jatek("alma");
+    clear_bitmap(screen);
+    EXPECT_EQ(kereses('z' - 'a'), 0);
+    EXPECT_EQ(flagek(), (std::vector<int>{1, 0, 0, 1}));
+    BITMAP *ures = create_bitmap(800, 600);
+    clear_bitmap(ures);
+    EXPECT_TRUE(egyezik(screen, ures, 0, 0, 800, 600));
+    destroy_bitmap(ures);
+    // The first and last letters are not searched again.
+    EXPECT_EQ(kereses('a' - 'a'), 0);
+}
+
+TEST_F(Szo, HianyzoBetukepCellajaKimaradEsHosszuSzoLevagva)
+{
+    betuk_elengedese();
+    std::remove("Data/k2.bmp");
+    uj_jatek("kutya");
+    clear_to_color(vscreen, makecol(9, 9, 9));
+    init_kep();
+    kiirszo();
+    EXPECT_EQ(cella(0), makecol(9, 9, 9));
+    EXPECT_EQ(cella(4), tesztszin("a2.bmp"));
+
+    uj_jatek(("o" + std::string(29, 'm') + "o").c_str());
+    kiirszo(); // 31 cells run past the right edge: clipped, nothing else
+    EXPECT_TRUE(voros_keret(20));
+}
+
+// The shipped word list: usable by the game as it is.
+TEST(SzolistaFajl, SzamEgyezikBetukAzEsNincsIsmetles)
+{
+    std::ifstream f(AKASZTOFA_GAME_DIR "/szavak.txt");
+    ASSERT_TRUE(f.good());
+    int n = 0;
+    ASSERT_TRUE(f >> n);
+    std::vector<std::string> szavak;
+    std::set<std::string> egyedi;
+    for (std::string w; f >> w;) {
+        szavak.push_back(w);
+        EXPECT_TRUE(egyedi.insert(w).second) << "twice: " << w;
+        EXPECT_GE(w.size(), 3u) << w;
+        EXPECT_LE(w.size(), 12u) << w;
+        for (char c : w)
+            EXPECT_TRUE(c >= 'a' && c <= 'z') << w;
+    }
+    EXPECT_EQ(n, static_cast<int>(szavak.size()));
+    EXPECT_GE(szavak.size(), 300u);
+}
