@@ -147,6 +147,15 @@ static void hiba_kepernyo()
     }
 }
 
+void jatek_menet(Jatek &j)
+{
+    if (counter > 0)
+        jatek_keret(j);
+    // Recorded only after the win screen, and once: never before the first frame.
+    if (j.nyert && !j.rogzitve)
+        jatek_rogzites(j);
+}
+
 void play()
 {
     Jatek j;
@@ -156,12 +165,8 @@ void play()
         jatek_vege(j);
         return;
     }
-    while (j.kilep != 1 && !key[KEY_ESC] && !bezaras) {
-        if (counter > 0)
-            jatek_keret(j);
-        if (j.nyert && !j.rogzitve)
-            jatek_rogzites(j);
-    }
+    while (j.kilep != 1 && !key[KEY_ESC] && !bezaras)
+        jatek_menet(j);
     jatek_vege(j);
 }
 

@@ -38,6 +38,8 @@ void jatek_rajz(Jatek &j);
 void jatek_keret(Jatek &j);
 // After the win screen: the name entry, the name on standard output, the top-list update.
 void jatek_rogzites(Jatek &j);
+// One spin of the game loop: a frame when a tick is pending, then the record of a win.
+void jatek_menet(Jatek &j);
 // Releases the game's pictures.
 void jatek_vege(Jatek &j);
 

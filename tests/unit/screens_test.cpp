@@ -1,0 +1,192 @@
+// The main menu's and the top-list screen's passes, driven one at a time.
+#include "allegro_fixture.h"
+
+#include "grafika.h"
+#include "screens.h"
+#include "timers.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Kepernyok : public MunkaTeszt {
+protected:
+    void SetUp() override
+    {
+        MunkaTeszt::SetUp();
+        minden_tesztkep();
+    }
+};
+
+int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
+
+} // namespace
+
+TEST_F(Kepernyok, MenuGombokKovetikAMutatot)
+{
+    struct Eset {
+        const char *nev;
+        int px, py;
+        const char *start, *top, *exit;
+    };
+    const Eset esetek[] = {
+        {"sehol", 400, 500, "start1.bmp", "top101.bmp", "exit1.bmp"},
+        {"start felett", 100, 160, "start2.bmp", "top101.bmp", "exit1.bmp"},
+        {"toplista felett", 219, 239, "start1.bmp", "top102.bmp", "exit1.bmp"},
+        {"kilepes felett", 51, 331, "start1.bmp", "top101.bmp", "exit2.bmp"},
+        {"start szelen kivul", 50, 160, "start1.bmp", "top101.bmp", "exit1.bmp"},
+    };
+    Menu m{};
+    menu_kezdes(m);
+    for (const Eset &e : esetek) {
+        mouse_x = e.px;
+        mouse_y = e.py;
+        menu_lepes(m);
+        EXPECT_EQ(gomb_szin(START_GOMB), tesztszin(e.start)) << e.nev;
+        EXPECT_EQ(gomb_szin(TOP_GOMB), tesztszin(e.top)) << e.nev;
+        EXPECT_EQ(gomb_szin(EXIT_GOMB), tesztszin(e.exit)) << e.nev;
+        // The background, the opaque band of the overlay, and the copy on the screen.
+        EXPECT_EQ(getpixel(vscreen, 700, 500), tesztszin("menuhatter.bmp"));
+        EXPECT_EQ(getpixel(vscreen, 500, 50), tesztszin("menuhatter2.bmp"));
+        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << e.nev;
+        EXPECT_EQ(m.kilep, 0);
+    }
+    menu_vege(m);
+}
+
+TEST_F(Kepernyok, MenuKilepesGombEsHianyzoKepek)
+{
+    Menu m{};
+    menu_kezdes(m);
+    const int elotte = menu;
+    mouse_x = 100;
+    mouse_y = 340;
+    mouse_b = 1;
+    menu_lepes(m);
+    EXPECT_EQ(m.kilep, 1);
+    EXPECT_EQ(menu, elotte - 1);
+    menu_vege(m);
+
+    // Without any picture the menu still runs and its buttons still work.
+    std::system("rm -rf Data");
+    clear_to_color(vscreen, makecol(7, 7, 7));
+    Menu ures{};
+    menu_kezdes(ures);
+    mouse_b = 0;
+    menu_lepes(ures);
+    EXPECT_EQ(getpixel(vscreen, 100, 160), makecol(7, 7, 7));
+    mouse_b = 1;
+    menu_lepes(ures);
+    EXPECT_EQ(ures.kilep, 1);
+    menu_vege(ures);
+}
+
+TEST_F(Kepernyok, ToplistaTizSoraAHelyen)
+{
+    fajl_ir("top.top", "ANNA 300\nBELA 250\nCILI 200\n");
+    Toplap t{};
+    topf_kezdes(t);
+    mouse_x = 10;
+    mouse_y = 10;
+    topf_lepes(t);
+    BITMAP *vart = create_bitmap(800, 600);
+    clear_to_color(vart, tesztszin("villam1.bmp"));
+    blit(t.back, vart, 0, 0, 315, 500, 170, 30);
+    const int feher = makecol(255, 255, 255);
+    const std::vector<std::string> sorok = {"1.ANNA  300", "2.BELA  250", "3.CILI  200", "4.  0",
+                                            "5.  0",       "6.  0",       "7.  0",       "8.  0",
+                                            "9.  0",       "10.  0"};
+    for (int n = 0; n < 10; n++)
+        textout_ex(vart, font, sorok[n].c_str(), 400, 150 + 30 * n, feher, -1);
+    EXPECT_TRUE(egyezik(vscreen, vart, 0, 0, 800, 600));
+    EXPECT_TRUE(egyezik(screen, vart, 0, 0, 800, 600));
+    destroy_bitmap(vart);
+    topf_vege(t);
+
+    // Reopening reads the file again.
+    fajl_ir("top.top", "ZOLI 999\n");
+    topf_kezdes(t);
+    EXPECT_STREQ(t.lista.nevek[0], "ZOLI");
+    EXPECT_EQ(t.lista.pontok[0], 999);
+    topf_vege(t);
+}
+
+TEST_F(Kepernyok, ToplistaVissazaGomb)
+{
+    Toplap t{};
+    topf_kezdes(t);
+    struct Eset {
+        int px, py, gomb;
+        const char *kep;
+        int kilepo;
+    };
+    const Eset esetek[] = {{315, 510, 1, "back1.bmp", 0},
+                           {400, 500, 1, "back1.bmp", 0},
+                           {484, 529, 0, "back2.bmp", 0},
+                           {316, 501, 1, "back2.bmp", 1}};
+    for (const Eset &e : esetek) {
+        mouse_x = e.px;
+        mouse_y = e.py;
+        mouse_b = e.gomb;
+        topf_lepes(t);
+        EXPECT_EQ(gomb_szin(BACK_GOMB), tesztszin(e.kep)) << e.px << "," << e.py;
+        EXPECT_EQ(t.kilepo, e.kilepo) << e.px << "," << e.py;
+    }
+    topf_vege(t);
+}
+
+// The lightning cycle, pass by pass, as the screen's loop runs it: pass A on
+// every menu tick, and between two menu ticks pass B for every pending
+// lightning tick while the flash window is open. A lightning tick comes
+// after every second menu tick.
+TEST_F(Kepernyok, VillamCiklus)
+{
+    auto keret_szama = [](BITMAP *b) {
+        for (int d = 1; d <= 7; d++)
+            if (b && getpixel(b, 5, 5) == tesztszin("villam" + std::to_string(d) + ".bmp"))
+                return d;
+        return 0;
+    };
+    Toplap t{};
+    topf_kezdes(t);
+    vill = 0;
+    std::vector<int> mutatott; // the frame each pass shows
+    for (int menet = 0; menet < 130; menet++) {
+        menu = 1;
+        topf_lepes(t);
+        mutatott.push_back(keret_szama(vscreen));
+        if (menet % 2 == 1)
+            vill += 1;
+        while (vill > 0 && t.lo > 50)
+            topf_villam(t);
+    }
+    std::vector<int> vart(130, 1);
+    // After pass 50 the window opens on a backlog of 25 ticks, loaded back to
+    // back: 1, 2 ... 7, 2 ... 7, ... ending on 7. Then one frame per lightning tick.
+    const std::vector<int> villanas = {7, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 2};
+    std::copy(villanas.begin(), villanas.end(), vart.begin() + 51);
+    // Pass 64 wraps the cycle (65 ticks): frame 1 again from pass 65 on; the
+    // second window opens after pass 115 on a backlog of 26 ticks, ending on 2.
+    vart[116] = 2;
+    mutatott.resize(117);
+    vart.resize(117);
+    EXPECT_EQ(mutatott, vart);
+    EXPECT_EQ(t.lo, 0);
+    topf_vege(t);
+
+    // The digit order without a backlog: 1, 2 ... 7, then 2 ... 7 again.
+    Toplap u{};
+    topf_kezdes(u);
+    u.lo = 51;
+    std::vector<int> sorrend;
+    for (int k = 0; k < 9; k++) {
+        vill = 1;
+        topf_villam(u);
+        sorrend.push_back(keret_szama(u.hatter));
+    }
+    EXPECT_EQ(sorrend, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3}));
+    EXPECT_EQ(vill, 0);
+    topf_vege(u);
+}

@@ -1,0 +1,186 @@
+// The top list file: reading, the placement rule, writing and the atomic replace.
+#include "allegro_fixture.h"
+
+#include "game.h"
+
+#include <csignal>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Bejegyzes {
+    std::string nev;
+    int pont;
+    bool operator==(const Bejegyzes &o) const { return nev == o.nev && pont == o.pont; }
+};
+
+std::ostream &operator<<(std::ostream &o, const Bejegyzes &b) { return o << b.nev << " " << b.pont; }
+
+std::vector<Bejegyzes> bejegyzesek(const Toplista &t)
+{
+    std::vector<Bejegyzes> v;
+    for (int i = 0; i < TOP_DB; i++)
+        v.push_back({t.nevek[i], t.pontok[i]});
+    return v;
+}
+
+std::vector<Bejegyzes> olvas(const std::string &tartalom)
+{
+    fajl_ir("top.top", tartalom);
+    Toplista t;
+    toplista_olvas("top.top", t);
+    return bejegyzesek(t);
+}
+
+const char *const SZAZTOL_TIZIG =
+    "A 100\nB 90\nC 80\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
+
+class Toplistafajl : public MunkaTeszt {};
+
+} // namespace
+
+TEST_F(Toplistafajl, Elhelyezes)
+{
+    struct Eset {
+        const char *nev;
+        int pont;
+        std::vector<Bejegyzes> vart;
+    };
+    const std::vector<Bejegyzes> alap = olvas(SZAZTOL_TIZIG);
+    auto csere = [&](int i, Bejegyzes b) {
+        std::vector<Bejegyzes> v = alap;
+        v[i] = b;
+        return v;
+    };
+    const Eset esetek[] = {
+        {"85 a 80-at irja felul", 85, csere(2, {"UJ", 85})},
+        {"150 az elsot irja felul", 150, csere(0, {"UJ", 150})},
+        {"5 nem fer be", 5, alap},
+        {"90 egyenlo a szomszeddal", 90, alap},
+        {"15 az utolsot irja felul", 15, csere(9, {"UJ", 15})},
+        {"101 az elsot", 101, csere(0, {"UJ", 101})},
+    };
+    for (const Eset &e : esetek) {
+        fajl_ir("top.top", SZAZTOL_TIZIG);
+        ASSERT_TRUE(toplista_frissit("top.top", "UJ", e.pont)) << e.nev;
+        EXPECT_EQ(olvas(fajl_olvas("top.top")), e.vart) << e.nev;
+    }
+    // The file is rewritten even when nothing changed: ten lines "%s %d".
+    fajl_ir("top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\nI 20\r\nJ 10\r\n");
+    ASSERT_TRUE(toplista_frissit("top.top", "UJ", 5));
+    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+}
+
+TEST_F(Toplistafajl, TizNullaUtanKetGyozelem)
+{
+    fajl_ir("top.top", "N 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\n");
+    ASSERT_TRUE(toplista_frissit("top.top", "ELSO", 150));
+    ASSERT_TRUE(toplista_frissit("top.top", "MASODIK", 100));
+    const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
+    EXPECT_EQ(v[0], (Bejegyzes{"ELSO", 150}));
+    EXPECT_EQ(v[1], (Bejegyzes{"MASODIK", 100}));
+    EXPECT_EQ(v[2], (Bejegyzes{"N", 0}));
+}
+
+TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
+{
+    struct Eset {
+        const char *nev;
+        std::string tartalom;
+        std::vector<Bejegyzes> elejen; // the first entries; the rest must be empty with 0
+    };
+    const std::string hosszu(1000, 'Q');
+    const Eset esetek[] = {
+        {"ket szavas nev", "KIS PISTA 50\nB 40\n", {{"PISTA", 50}, {"B", 40}}},
+        {"CRLF sorok", "A 3\r\nB 2\r\nC 1\r\n", {{"A", 3}, {"B", 2}, {"C", 1}}},
+        {"rovid fajl", "A 3\n", {{"A", 3}}},
+        {"ures fajl", "", {}},
+        {"hosszu nev", hosszu + " 77\nB 1\n", {{std::string(20, 'Q'), 77}, {"B", 1}}},
+        {"negativ es tulcsordulo", "A -5\nB 99999999999999\nC -99999999999999\n",
+         {{"A", -5}, {"B", 2147483647}, {"C", -2147483647 - 1}}},
+        {"pont nelkuli nev a vegen", "A 3\nB\n", {{"A", 3}}},
+        {"tiznel tobb sor", std::string(SZAZTOL_TIZIG) + "K 5\nL 4\n",
+         {{"A", 100}, {"B", 90}, {"C", 80}, {"D", 70}, {"E", 60}, {"F", 50}, {"G", 40}, {"H", 30},
+          {"I", 20}, {"J", 10}}},
+        {"binaris szemet", std::string("\x01\xff\x80 7\n\0\0 x", 10), {{"\x01\xff\x80", 7}}},
+    };
+    for (const Eset &e : esetek) {
+        const std::vector<Bejegyzes> v = olvas(e.tartalom);
+        for (std::size_t i = 0; i < v.size(); i++) {
+            const Bejegyzes vart = i < e.elejen.size() ? e.elejen[i] : Bejegyzes{"", 0};
+            EXPECT_EQ(v[i], vart) << e.nev << ", entry " << i;
+        }
+    }
+    std::remove("top.top");
+    Toplista t;
+    toplista_olvas("top.top", t);
+    for (const Bejegyzes &b : bejegyzesek(t))
+        EXPECT_EQ(b, (Bejegyzes{"", 0})) << "missing file";
+}
+
+TEST_F(Toplistafajl, FurcsaNevekOdaVissza)
+{
+    struct Eset {
+        const char *nev;
+        std::string beirt, visszaolvasott;
+    };
+    const Eset esetek[] = {
+        {"husz karakter egeszben", "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJKLMNOPQRST"},
+        {"szokoz", "KIS PISTA", "KIS_PISTA"},
+        {"csak szokozok", "   ", "___"},
+        {"ures nev", "", NEVTELEN},
+        {"szamok", "007", "007"},
+    };
+    for (const Eset &e : esetek) {
+        fajl_ir("top.top", "");
+        ASSERT_TRUE(toplista_frissit("top.top", e.beirt.c_str(), 500)) << e.nev;
+        const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
+        EXPECT_EQ(v[0], (Bejegyzes{e.visszaolvasott, 500})) << e.nev;
+        // Every line stays two tokens.
+        const std::string s = fajl_olvas("top.top");
+        EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 10) << e.nev;
+        EXPECT_EQ(std::count(s.begin(), s.end(), ' '), 10) << e.nev;
+    }
+}
+
+TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
+{
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    // A disk that fills up during the write: the file size limit stops it after a few bytes.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit regi;
+    getrlimit(RLIMIT_FSIZE, &regi);
+    rlimit kicsi = regi;
+    kicsi.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &kicsi);
+    // Standard error goes to a pipe meanwhile: the size limit applies to files only.
+    int cso[2];
+    ASSERT_EQ(pipe(cso), 0);
+    const int regi_stderr = dup(2);
+    dup2(cso[1], 2);
+    const bool sikerult = toplista_frissit("top.top", "UJ", 1000);
+    dup2(regi_stderr, 2);
+    close(regi_stderr);
+    close(cso[1]);
+    setrlimit(RLIMIT_FSIZE, &regi);
+    char puffer[512];
+    const ssize_t n = read(cso[0], puffer, sizeof puffer);
+    close(cso[0]);
+    const std::string hiba(puffer, n > 0 ? n : 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(sikerult);
+    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
+    EXPECT_NE(hiba.find("top.top"), std::string::npos);
+    // No temporary file is left behind.
+    EXPECT_EQ(std::system("ls top.top.?????? >/dev/null 2>&1"), 256 * 2);
+
+    // A folder that does not exist: nothing to replace, one line, no crash.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(toplista_frissit("nincs/top.top", "UJ", 1000));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nincs/top.top"), std::string::npos);
+}

@@ -1,0 +1,180 @@
+// End-to-end harness: a private X server per test, the game started in a
+// scratch folder, real input through xdotool, and screenshots read back with
+// Allegro so that screen regions can be compared with the game's pictures.
+#ifndef AKASZTOFA_E2E_HARNESS_H
+#define AKASZTOFA_E2E_HARNESS_H
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace e2e {
+
+// ---- Pictures ---------------------------------------------------------------
+
+struct BitmapDeleter {
+    void operator()(BITMAP *b) const
+    {
+        if (b)
+            destroy_bitmap(b);
+    }
+};
+using Picture = std::unique_ptr<BITMAP, BitmapDeleter>;
+
+// Allegro without a display, 32-bit colour: enough to load, draw and compare.
+void allegro_start();
+
+// The folder holding the shipped Data/ (AKASZTOFA_E2E_GAME_DIR overrides the built-in path).
+std::string game_dir();
+
+// Throw std::runtime_error when the file cannot be loaded.
+Picture load_picture(const std::string &path);
+Picture data_picture(const std::string &name); // from game_dir()/Data
+
+Picture new_picture(int w, int h, uint32_t rgb);
+// A copy of a part of `src` (the whole of it by default).
+Picture copy_picture(const BITMAP *src, int x = 0, int y = 0, int w = -1, int h = -1);
+
+// Pixels as 0xRRGGBB, whatever the bitmap's channel order.
+uint32_t rgb_at(const BITMAP *b, int x, int y);
+void put_rgb(BITMAP *b, int x, int y, uint32_t rgb);
+int allegro_colour(uint32_t rgb);
+
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t RED = 0xFF0000;
+
+// Text in Allegro's built-in 8x8 font, transparent background.
+void draw_text(BITMAP *b, int x, int y, uint32_t rgb, const std::string &s);
+// The same text enlarged `k` times: every glyph pixel becomes a k x k block.
+void draw_text_scaled(BITMAP *b, int x, int y, int k, uint32_t rgb, const std::string &s);
+// An outline rectangle, corners inclusive.
+void draw_outline(BITMAP *b, int x0, int y0, int x1, int y1, uint32_t rgb);
+
+// "" when the screen at (x, y) equals `expected` (all of it), otherwise what differs.
+std::string region_diff(const BITMAP *shot, int x, int y, const BITMAP *expected,
+                        const std::string &what);
+
+// One step of the end screens' fades, per channel: toward white a channel
+// rises by 5 while it stays at or below 254; toward black it falls by 5
+// while it stays above 0.
+enum class Fade { White, Black };
+void fade_step(BITMAP *b, Fade f);
+
+// ---- Processes --------------------------------------------------------------
+
+// A child process with its own working directory, extra environment and
+// output files. Stopped (TERM, then KILL) when destroyed; it also dies with
+// the test process.
+class Process {
+public:
+    struct Options {
+        std::vector<std::string> argv;
+        std::string cwd;                  // empty: the test's own
+        std::vector<std::string> env;     // NAME=VALUE added to the test's environment
+        std::string out = "/dev/null";    // standard output goes here
+        std::string err = "/dev/null";    // standard error goes here
+        int inherit_fd = -1;              // a descriptor the child keeps open
+    };
+    Process() = default;
+    Process(const Process &) = delete;
+    Process &operator=(const Process &) = delete;
+    ~Process() { stop(); }
+
+    void start(const Options &o);
+    bool running();
+    // The exit status (128 + signal number for a killed process), or nothing on timeout.
+    std::optional<int> wait_exit(double timeout_s);
+    void stop();
+    pid_t pid() const { return pid_; }
+    std::optional<int> status() const { return status_; }
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+// Runs a command to its end and returns its exit status; throws on timeout.
+int run_command(const std::vector<std::string> &argv, const std::vector<std::string> &env,
+                double timeout_s, const std::string &err_file = "/dev/null");
+
+// A private virtual X server on a display number it picks itself.
+class XServer {
+public:
+    void start(const std::string &log_file);
+    void stop() { proc_.stop(); }
+    const std::string &display() const { return display_; }
+
+private:
+    Process proc_;
+    std::string display_;
+};
+
+// ---- The fixture ------------------------------------------------------------
+
+// A screen test: the check returns "" once the screen shows what is wanted,
+// otherwise a short account of what it still shows instead.
+using ScreenCheck = std::function<std::string(const BITMAP *)>;
+
+class E2E : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The game's working folder: a copy of Data/ plus the files a test writes.
+    std::string path(const std::string &name) const;
+    void write_file(const std::string &name, const std::string &content);
+    std::optional<std::string> read_file(const std::string &name) const;
+    void remove_file(const std::string &name);
+
+    // Starts the game and waits for its window at (0, 0) and the main menu.
+    void start_game();
+    std::optional<int> wait_exit(double timeout_s) { return game_.wait_exit(timeout_s); }
+    bool game_running() { return game_.running(); }
+    std::string game_stdout() const;
+    std::string game_stderr() const;
+
+    // Real input events. Presses are remembered and let go at teardown.
+    void move(int x, int y);
+    void button_down();
+    void button_up();
+    void key_down(const std::string &name);
+    void key_up(const std::string &name);
+    // The window manager's close request (WM_DELETE_WINDOW) to the game's window.
+    void close_window();
+
+    Picture screenshot();
+    // Screenshots until `check` passes; throws with its last account after the timeout
+    // or as soon as the game has ended.
+    Picture wait_for(const std::string &what, const ScreenCheck &check, double timeout_s = 10);
+    // A pause for a fixed time, only where nothing on the screen can be awaited.
+    static void pause(double seconds);
+
+    std::string work_;      // the game's working folder
+    std::string scratch_;   // screenshots, logs
+    XServer x_;
+    Process game_;
+
+private:
+    void *xdisplay(); // the test's own connection, for window queries and the close request
+    void xdo(const std::vector<std::string> &args);
+    void keep_artifacts();
+
+    std::string root_;
+    void *xdpy_ = nullptr;
+    std::vector<std::string> held_keys_;
+    bool button_held_ = false;
+    bool shot_taken_ = false;
+};
+
+} // namespace e2e
+
+#endif
