@@ -111,12 +111,12 @@ TEST_F(Jatekmenet, NyolcadikRosszTippVeszitAkkorIsHaTulugorja)
         int elet_utana;
     };
     const Eset esetek[] = {
-        {"egy rossz 7-rol", 7, kx(1), ky(1), 8},
+        {"egy rossz 7-rol", 7, 102, 417, 8},
         {"ket rossz 6-rol", 6, 120, 417, 8},
         {"ket rossz 7-rol", 7, 120, 417, 9},
         {"negy rossz 5-rol", 5, 120, 435, 9},
         {"negy rossz 7-rol", 7, 120, 435, 11},
-        {"egy rossz 6-rol", 6, kx(1), ky(1), 7},
+        {"egy rossz 6-rol", 6, 102, 417, 7},
     };
     for (const Eset &e : esetek) {
         kezd("kalap");
