@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := $(BUILD)/jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev xvfb xdotool imagemagick x11-utils
+TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils file
 PIC_DEPS   := imagemagick fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
