@@ -5,12 +5,15 @@
 
 BUILD      ?= build
 BUILD_ASAN ?= build-asan
+BUILD_FUZZ ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := $(BUILD)/jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
 TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils file
-PIC_DEPS   := imagemagick fonts-dejavu-core
+PIC_DEPS   := imagemagick fonts-dejavu-core file
+FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -26,7 +29,7 @@ define apt_install
 	fi
 endef
 
-.PHONY: all run test deps-run deps-test build build-tests pictures clean
+.PHONY: all run test deps-run deps-test build build-tests pictures fuzz clean
 
 all: build
 
@@ -54,12 +57,31 @@ build-tests: deps-test
 	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The same unit tests again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer: any report fails the run.
 test: build-tests
 	cd $(BUILD) && ctest --output-on-failure -j 1
+	cmake -S . -B $(BUILD_ASAN) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=OFF -DAKASZTOFA_SANITIZE=ON
+	cmake --build $(BUILD_ASAN) -j $(JOBS)
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer on the word list and top list readers, FUZZ_SECONDS each.
+# Crashing inputs are kept in $(BUILD_FUZZ)/artifacts.
+fuzz:
+	$(call apt_install,$(FUZZ_DEPS))
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_FUZZ=ON
+	cmake --build $(BUILD_FUZZ) -j $(JOBS)
+	mkdir -p $(BUILD_FUZZ)/artifacts
+	for t in word toplist; do \
+	  mkdir -p $(BUILD_FUZZ)/corpus/$$t && cp fuzz/corpus/$$t/* $(BUILD_FUZZ)/corpus/$$t/ && \
+	  $(BUILD_FUZZ)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(BUILD_FUZZ)/artifacts/$$t- $(BUILD_FUZZ)/corpus/$$t || exit 1; \
+	done
 
 pictures:
 	$(call apt_install,$(PIC_DEPS))
 	tools/gen_pictures.sh game/Data
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+

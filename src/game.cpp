@@ -179,10 +179,18 @@ constexpr int LEPES = 5;
 static int fel(int c) { return c + LEPES <= 254 ? c + LEPES : c; }
 static int le(int c) { return c - LEPES > 0 ? c - LEPES : c; }
 
+// Sixteen bytes of a row at once, each by the rule of fel or le: on 32-bit
+// pixels with one channel per byte this is what the tables do, once the
+// byte that holds no channel is cleared. Keeps a fade step near the cost of
+// a plain copy of the screen.
+using Bajtok = uint8_t __attribute__((vector_size(16)));
+static Bajtok fel16(Bajtok v) { return v + ((Bajtok)(v <= 254 - LEPES) & LEPES); }
+static Bajtok le16(Bajtok v) { return v - ((Bajtok)(v >= 1 + LEPES) & LEPES); }
+
 // Rewrites every pixel through a per-channel table. Works on the rows
 // directly for 32-bit bitmaps; the result equals reading and writing each
 // pixel with getpixel/makecol/putpixel.
-template <int (*F)(int)>
+template <int (*F)(int), Bajtok (*V)(Bajtok)>
 static void fakulas(BITMAP *bmp)
 {
     const int w = bmp->w < FADE_W ? bmp->w : FADE_W;
@@ -201,9 +209,24 @@ static void fakulas(BITMAP *bmp)
         g_tabla[c] = static_cast<uint32_t>(F(c)) << _rgb_g_shift_32;
         b_tabla[c] = static_cast<uint32_t>(F(c)) << _rgb_b_shift_32;
     }
+    const uint32_t maszk = (0xffu << _rgb_r_shift_32) | (0xffu << _rgb_g_shift_32) |
+                           (0xffu << _rgb_b_shift_32);
+    const bool bajtonkent = _rgb_r_shift_32 % 8 == 0 && _rgb_g_shift_32 % 8 == 0 &&
+                            _rgb_b_shift_32 % 8 == 0 && __builtin_popcount(maszk) == 24;
+    Bajtok vmaszk;
+    for (int k = 0; k < 4; k++)
+        std::memcpy(reinterpret_cast<char *>(&vmaszk) + 4 * k, &maszk, 4);
     for (int py = 0; py < h; py++) {
         uint32_t *sor = reinterpret_cast<uint32_t *>(bmp->line[py]);
-        for (int px = 0; px < w; px++) {
+        int px = 0;
+        if (bajtonkent)
+            for (; px + 4 <= w; px += 4) {
+                Bajtok v;
+                std::memcpy(&v, sor + px, sizeof v);
+                v = V(v) & vmaszk;
+                std::memcpy(sor + px, &v, sizeof v);
+            }
+        for (; px < w; px++) {
             const uint32_t p = sor[px];
             sor[px] = r_tabla[(p >> _rgb_r_shift_32) & 0xff] |
                       g_tabla[(p >> _rgb_g_shift_32) & 0xff] |
@@ -212,8 +235,8 @@ static void fakulas(BITMAP *bmp)
     }
 }
 
-void feherites(BITMAP *bmp) { fakulas<fel>(bmp); }
-void sotetites(BITMAP *bmp) { fakulas<le>(bmp); }
+void feherites(BITMAP *bmp) { fakulas<fel, fel16>(bmp); }
+void sotetites(BITMAP *bmp) { fakulas<le, le16>(bmp); }
 
 void nyertes_lepes()
 {
@@ -298,15 +321,22 @@ const char *nevmegadas(char (&nev)[NEV_MAX + 1])
 
 void toplista_olvas(const char *fajl, Toplista &t)
 {
+    std::FILE *f = std::fopen(fajl, "rt");
+    toplista_olvas_fajlbol(f, t);
+    if (f)
+        std::fclose(f);
+}
+
+void toplista_olvas_fajlbol(std::FILE *f, Toplista &t)
+{
     int k = 0;
-    if (std::FILE *f = std::fopen(fajl, "rt")) {
+    if (f) {
         // An entry is a name token and a number; an attempt that finds no
         // number does not count, and the next one starts where it stopped.
         std::size_t hossz;
         while (k < TOP_DB && token_olvas(f, t.nevek[k], sizeof t.nevek[k], &hossz))
             if (egesz_olvas(f, &t.pontok[k]))
                 k++;
-        std::fclose(f);
     }
     for (; k < TOP_DB; k++) {
         t.nevek[k][0] = '\0';

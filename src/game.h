@@ -6,6 +6,8 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+
 // ---- Game loop --------------------------------------------------------------
 
 constexpr int ELETEK = 8;        // the eighth wrong guess loses
@@ -79,6 +81,8 @@ struct Toplista {
 
 // Fills all ten entries from the file; what it does not supply is an empty name with 0.
 void toplista_olvas(const char *fajl, Toplista &t);
+// The same from an open file; NULL reads as an empty file.
+void toplista_olvas_fajlbol(std::FILE *f, Toplista &t);
 // The placement rule: the new result overwrites the entry it beats.
 void toplista_elhelyez(Toplista &t, const char *nev, int pont);
 // Writes the ten entries to a temporary file and renames it over `fajl`.

@@ -88,10 +88,16 @@ void beolvas()
         std::fprintf(stderr, "akasztofa: a szavak.txt nem nyithato meg\n");
         return;
     }
+    beolvas_fajlbol(f);
+    std::fclose(f);
+}
+
+void beolvas_fajlbol(std::FILE *f)
+{
+    szo[0] = '\0';
     int n = 0;
     if (!egesz_olvas(f, &n) || n <= 0) {
         std::fprintf(stderr, "akasztofa: a szavak.txt elejen nincs pozitiv szoszam\n");
-        std::fclose(f);
         return;
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -111,7 +117,6 @@ void beolvas()
         std::memcpy(szo, token, hossz + 1);
         index++;
     }
-    std::fclose(f);
     if (kihagyott > 0)
         std::fprintf(stderr, "akasztofa: a szavak.txt %d hasznalhatatlan szavat tartalmaz "
                              "(csak a-z betuk, legfeljebb %d)\n",

@@ -17,6 +17,8 @@ extern int tomb[SZO_MERET]; // 1 revealed, 0 hidden, per position of szo
 // On a missing file, a bad count or no usable word, szo is left empty and
 // the reason is on standard error.
 void beolvas();
+// The same choice from an open word list (the file's reading, apart from opening it).
+void beolvas_fajlbol(std::FILE *f);
 
 // Start of a game: interior hidden, first and last letter (and their
 // repeats) revealed and their keys used.

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -183,4 +184,62 @@ TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
     testing::internal::CaptureStderr();
     EXPECT_FALSE(toplista_frissit("nincs/top.top", "UJ", 1000));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("nincs/top.top"), std::string::npos);
+}
+
+// A program killed at any moment of a write leaves either the old list or
+// the new one, each whole.
+TEST_F(Toplistafajl, MegoltIrasUtanIsEgeszLista)
+{
+    Toplista a, b;
+    fajl_ir("a.top", SZAZTOL_TIZIG);
+    toplista_olvas("a.top", a);
+    fajl_ir("b.top", "ZOLI 9\nZOLI 8\nZOLI 7\nZOLI 6\nZOLI 5\nZOLI 4\nZOLI 3\nZOLI 2\nZOLI 1\nZOLI 0\n");
+    toplista_olvas("b.top", b);
+    const std::string a_szoveg = fajl_olvas("a.top"), b_szoveg = fajl_olvas("b.top");
+    fajl_ir("top.top", a_szoveg);
+    for (int kor = 0; kor < 30; kor++) {
+        const pid_t gyerek = fork();
+        ASSERT_GE(gyerek, 0);
+        if (gyerek == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            for (int i = 0;; i++)
+                toplista_ir("top.top", i % 2 ? a : b);
+        }
+        usleep(1000 + (kor * 797) % 9000);
+        kill(gyerek, SIGKILL);
+        waitpid(gyerek, nullptr, 0);
+        const std::string most = fajl_olvas("top.top");
+        EXPECT_TRUE(most == a_szoveg || most == b_szoveg) << "round " << kor << ":\n" << most;
+    }
+}
+
+// Two copies of the game recording at the same moment: both results are placed.
+TEST_F(Toplistafajl, KetPeldanyEgyszerreMindkettoBekerul)
+{
+    for (int kor = 0; kor < 40; kor++) {
+        fajl_ir("top.top", SZAZTOL_TIZIG);
+        int rajt[2];
+        ASSERT_EQ(pipe(rajt), 0);
+        pid_t gyerekek[2];
+        for (int g = 0; g < 2; g++) {
+            gyerekek[g] = fork();
+            ASSERT_GE(gyerekek[g], 0);
+            if (gyerekek[g] == 0) {
+                close(rajt[1]);
+                char c;
+                (void)!read(rajt[0], &c, 1); // both start when the pipe closes
+                _exit(toplista_frissit("top.top", g ? "MASIK" : "EGYIK", g ? 45 : 85) ? 0 : 1);
+            }
+        }
+        close(rajt[0]);
+        close(rajt[1]);
+        for (pid_t p : gyerekek) {
+            int allapot = -1;
+            waitpid(p, &allapot, 0);
+            EXPECT_EQ(allapot, 0);
+        }
+        const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
+        EXPECT_EQ(v[2], (Bejegyzes{"EGYIK", 85})) << "round " << kor;
+        EXPECT_EQ(v[6], (Bejegyzes{"MASIK", 45})) << "round " << kor;
+    }
 }
