@@ -11,9 +11,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := $(BUILD)/jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils file
+TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
+BUILD_BENCH ?= build-bench
+BENCH_ARGS  ?=
+BENCH_DEPS  := $(RUN_DEPS) libbenchmark-dev libx11-dev xvfb xdotool strace time
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -85,3 +88,61 @@ pictures:
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
 
+# ---- Install ----------------------------------------------------------------
+#   make install     [PREFIX=/usr/local] [DESTDIR=staging folder]
+#   make uninstall   (the same PREFIX and DESTDIR)
+# The launcher finds the program and the shared files from its own place, so
+# the layout under PREFIX is fixed: bin/, lib/akasztofa/, share/akasztofa/.
+# The icons are committed PNGs; tools/install/make_icons.sh re-makes them.
+PREFIX  ?= /usr/local
+DESTDIR ?=
+ICON_SIZES := 16 32 48 64 128 256
+INST_BIN   = $(DESTDIR)$(PREFIX)/bin
+INST_LIB   = $(DESTDIR)$(PREFIX)/lib/akasztofa
+INST_SHARE = $(DESTDIR)$(PREFIX)/share/akasztofa
+INST_APPS  = $(DESTDIR)$(PREFIX)/share/applications
+INST_ICONS = $(DESTDIR)$(PREFIX)/share/icons/hicolor
+
+.PHONY: install uninstall
+
+install: build
+	install -d "$(INST_BIN)" "$(INST_LIB)" "$(INST_SHARE)" "$(INST_APPS)"
+	install -m 755 "$(BUILD)/akasztofa" "$(INST_LIB)/akasztofa"
+	rm -rf "$(INST_SHARE)/Data"
+	install -d "$(INST_SHARE)/Data"
+	install -m 644 game/Data/*.bmp "$(INST_SHARE)/Data/"
+	install -m 644 game/szavak.txt game/top.top "$(INST_SHARE)/"
+	install -m 755 tools/install/akasztofa.sh "$(INST_BIN)/akasztofa"
+	install -m 644 tools/install/akasztofa.desktop "$(INST_APPS)/akasztofa.desktop"
+	for s in $(ICON_SIZES); do \
+	  install -d "$(INST_ICONS)/$${s}x$${s}/apps" && \
+	  install -m 644 "tools/install/icons/akasztofa-$$s.png" "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png" || exit 1; \
+	done
+
+# The shared folders (share/applications, share/icons/...) stay; so do the
+# players' own folders, which hold their top lists.
+uninstall:
+	rm -f "$(INST_BIN)/akasztofa" "$(INST_APPS)/akasztofa.desktop"
+	for s in $(ICON_SIZES); do rm -f "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png"; done
+	rm -f "$(INST_LIB)/akasztofa" "$(INST_SHARE)/szavak.txt" "$(INST_SHARE)/top.top"
+	rm -rf "$(INST_SHARE)/Data"
+	rmdir "$(INST_LIB)" "$(INST_SHARE)" 2>/dev/null || true
+
+# ---- Benchmarks -------------------------------------------------------------
+#   make bench   [BENCH_ARGS="--benchmark_filter=..."]
+# A Release build in $(BUILD_BENCH): the screens' passes under Google
+# Benchmark (each beside one full-screen blit, in a copy of game/), then the
+# real program on a virtual X server: start-up time (tools/bench/startup.sh)
+# and the peak memory of a scripted session (tools/bench/memory.sh).
+.PHONY: bench
+bench:
+	$(call apt_install,$(BENCH_DEPS))
+	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_BENCH=ON
+	cmake --build $(BUILD_BENCH) -j $(JOBS)
+	rm -rf $(BUILD_BENCH)/run
+	mkdir -p $(BUILD_BENCH)/run
+	cp -R game/Data $(BUILD_BENCH)/run/Data
+	cp game/szavak.txt game/top.top $(BUILD_BENCH)/run/
+	cd $(BUILD_BENCH)/run && ../bench/akasztofa_bench $(BENCH_ARGS)
+	tools/bench/startup.sh $(BUILD_BENCH)
+	tools/bench/memory.sh $(BUILD_BENCH)
