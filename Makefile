@@ -16,7 +16,7 @@ PIC_DEPS   := imagemagick fonts-dejavu-core file
 FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
 BUILD_BENCH ?= build-bench
 BENCH_ARGS  ?=
-BENCH_DEPS  := $(RUN_DEPS) libbenchmark-dev libx11-dev xvfb xdotool strace time
+BENCH_DEPS  := $(RUN_DEPS) libbenchmark-dev libx11-dev xvfb xdotool strace time procps
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

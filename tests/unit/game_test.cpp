@@ -8,7 +8,9 @@
 #include "timers.h"
 #include "word.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,8 +249,8 @@ namespace {
 // The fades as plainly defined: every pixel read, split, changed and written back.
 void referencia(BITMAP *b, bool feher)
 {
-    for (int px = 0; px < 800; px++)
-        for (int py = 0; py < 600; py++) {
+    for (int px = 0; px < std::min(b->w, 800); px++)
+        for (int py = 0; py < std::min(b->h, 600); py++) {
             const int c = getpixel(b, px, py);
             int ch[3] = {getr(c), getg(c), getb(c)};
             for (int &v : ch) {
@@ -310,6 +312,28 @@ TEST(Fakulas, GyorsLepesEgyezikAReferenciaval)
     }
     destroy_bitmap(gyors);
     destroy_bitmap(lassu);
+}
+
+// Rows that do not split into whole groups of pixels, and bitmaps larger than
+// the fixed 800 x 600 range, which stays untouched beyond it.
+TEST(Fakulas, ParatlanSzelessegEsNagyobbBitkep)
+{
+    std::mt19937 rnd(777);
+    for (const auto &[w, h] : {std::pair{803, 5}, std::pair{798, 3}, std::pair{3, 2}, std::pair{820, 610}}) {
+        BITMAP *gyors = create_bitmap(w, h);
+        BITMAP *lassu = create_bitmap(w, h);
+        for (int py = 0; py < h; py++)
+            for (int px = 0; px < w; px++)
+                putpixel(gyors, px, py, makecol(rnd() % 256, rnd() % 256, rnd() % 256));
+        blit(gyors, lassu, 0, 0, 0, 0, w, h);
+        for (bool feher : {true, false}) {
+            feher ? feherites(gyors) : sotetites(gyors);
+            referencia(lassu, feher);
+            EXPECT_TRUE(egyezik(gyors, lassu, 0, 0, w, h)) << w << "x" << h << " " << feher;
+        }
+        destroy_bitmap(gyors);
+        destroy_bitmap(lassu);
+    }
 }
 
 TEST_F(Jatekmenet, VegkepernyoUzenetekMindenLepesben)

@@ -1,0 +1,292 @@
+// Cost of one pass of each screen, measured against a memory bitmap standing
+// in for the screen, and compared with one full-screen memory-to-memory blit
+// measured in the same run. Runs in a folder holding Data/, szavak.txt and
+// top.top (the game's own files), as the game does.
+#include "game.h"
+#include "grafika.h"
+#include "keyboard.h"
+#include "screens.h"
+#include "text.h"
+#include "timers.h"
+#include "word.h"
+
+#include <allegro.h>
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// SCREEN_W and SCREEN_H come from the graphics driver; this stand-in gives
+// them the window's size without opening one.
+GFX_DRIVER meret_driver;
+
+constexpr const char *MERCE = "BM_Blit";
+
+// What each pass is held to, as a multiple of the yardstick, and the tick it runs in.
+struct Cel {
+    const char *nev;
+    const char *cimke;
+    double max_arany; // 0: no target, shown for information
+    double tick_ms;
+};
+const Cel celok[] = {
+    {"BM_Blit", "blit 800x600, memory to memory", 0, 0},
+    {"BM_NyertesLepes", "win fade step (nyertes_lepes)", 3, 80},
+    {"BM_VesztesLepes", "loss fade step (vesztes_lepes)", 3, 80},
+    {"BM_JatekKeret", "game frame, no click (jatek_rajz)", 20, 80},
+    {"BM_MenuLepes", "main-menu pass (menu_lepes)", 15, 50},
+    {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
+    {"BM_NevmegadasLepes", "name-entry pass (nevmegadas_lepes)", 0, 80},
+    {"BM_TextoutHack", "textout_hack at 3.0", 0, 0},
+};
+
+bool van_adat()
+{
+    for (const char *f : {"Data/hatter.bmp", "Data/menuhatter.bmp", "Data/exit1.bmp",
+                          "szavak.txt", "top.top"})
+        if (!exists(f)) {
+            std::fprintf(stderr, "akasztofa_bench: %s is missing; run it in a copy of game/\n",
+                         f);
+            return false;
+        }
+    return true;
+}
+
+void mutato(int px, int py, int gomb)
+{
+    mouse_x = px;
+    mouse_y = py;
+    mouse_b = gomb;
+}
+
+// A realistic picture to fade: the first frame of a game.
+void jatek_kep()
+{
+    mutato(400, 300, 0); // no click: a click on a key would pause the frame
+    Jatek j{};
+    jatek_kezdes(j);
+    jatek_rajz(j);
+    jatek_vege(j);
+}
+
+// ---- The yardstick and the passes -------------------------------------------
+
+void BM_Blit(benchmark::State &state)
+{
+    jatek_kep();
+    for (auto _ : state)
+        blit(vscreen, screen, 0, 0, 0, 0, 800, 600);
+}
+BENCHMARK(BM_Blit);
+
+// The fades cost the same whatever the pixels (a table per channel), so the
+// steps run on from one another without resetting the picture.
+void BM_NyertesLepes(benchmark::State &state)
+{
+    jatek_kep();
+    for (auto _ : state)
+        nyertes_lepes();
+}
+BENCHMARK(BM_NyertesLepes);
+
+void BM_VesztesLepes(benchmark::State &state)
+{
+    jatek_kep();
+    for (auto _ : state)
+        vesztes_lepes();
+}
+BENCHMARK(BM_VesztesLepes);
+
+void BM_JatekKeret(benchmark::State &state)
+{
+    Jatek j{};
+    jatek_kezdes(j);
+    // A known word instead of the list's random one, set up as jatek_kezdes does.
+    for (Betu &b : x)
+        b.allapot = SZABAD;
+    std::snprintf(szo, sizeof szo, "%s", "kutya");
+    initszo();
+    mutato(400, 300, 0);
+    for (auto _ : state)
+        jatek_rajz(j);
+    if (j.elet != 0 || j.pontszam != 0 || !j.hatter || !j.ember)
+        state.SkipWithError("the frame did not draw an untouched game");
+    jatek_vege(j);
+}
+BENCHMARK(BM_JatekKeret);
+
+void BM_MenuLepes(benchmark::State &state)
+{
+    Menu m{};
+    menu_kezdes(m);
+    mutato(400, 500, 0);
+    for (auto _ : state)
+        menu_lepes(m);
+    if (m.kilep != 0 || !m.hatter || !m.start || !m.exit)
+        state.SkipWithError("the menu pass did not draw the menu");
+    menu_vege(m);
+    menu = 0;
+}
+BENCHMARK(BM_MenuLepes);
+
+void BM_TopfLepes(benchmark::State &state)
+{
+    Toplap t{};
+    topf_kezdes(t);
+    mutato(100, 100, 0);
+    for (auto _ : state)
+        topf_lepes(t);
+    if (t.kilepo != 0 || !t.hatter || !t.back)
+        state.SkipWithError("the top-list pass did not draw the list");
+    topf_vege(t);
+    menu = 0;
+}
+BENCHMARK(BM_TopfLepes);
+
+void BM_NevmegadasLepes(benchmark::State &state)
+{
+    char nev[NEV_MAX + 1] = "";
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+    for (auto _ : state)
+        if (!nevmegadas_lepes(nev))
+            state.SkipWithError("the name entry stopped");
+}
+BENCHMARK(BM_NevmegadasLepes);
+
+void BM_TextoutHack(benchmark::State &state)
+{
+    jatek_kep();
+    for (auto _ : state)
+        textout_hack(vscreen, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", 0);
+}
+BENCHMARK(BM_TextoutHack);
+
+// ---- The report -------------------------------------------------------------
+
+// The usual console table, then each figure beside the yardstick. With
+// repetitions the median stands for a benchmark, otherwise its only run.
+// Every pass is single-threaded and never sleeps, so its CPU time is its cost.
+class AranyRiport : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, so that a saved log reads plainly.
+    AranyRiport() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &r : runs) {
+            if (r.error_occurred)
+                continue;
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            const bool egyetlen = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
+            if (median || egyetlen) { // seconds per pass
+                const double egyseg = benchmark::GetTimeUnitMultiplier(r.time_unit);
+                ido_[r.run_name.function_name] = {r.GetAdjustedCPUTime() / egyseg,
+                                                   r.GetAdjustedRealTime() / egyseg};
+            }
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::ostream &out = GetOutputStream();
+        const auto merce = ido_.find(MERCE);
+        // CPU time: on a shared machine the wall clock also counts other programs' turns.
+        out << "\nPer pass, CPU time as a multiple of the yardstick's (one 800x600 "
+               "memory-to-memory blit); the wall-clock ratio beside it\n";
+        if (merce == ido_.end() || merce->second.cpu <= 0) {
+            out << "no yardstick figure: no ratios\n";
+            return;
+        }
+        char sor[200];
+        std::snprintf(sor, sizeof sor, "%-36s %9s %9s %7s %7s %7s %8s %9s\n", "pass", "cpu (us)",
+                      "real (us)", "x blit", "(real)", "target", "verdict", "% of tick");
+        out << sor;
+        for (const Cel &c : celok) {
+            const auto it = ido_.find(c.nev);
+            if (it == ido_.end()) {
+                std::snprintf(sor, sizeof sor, "%-36s %9s\n", c.cimke, "not run");
+                out << sor;
+                continue;
+            }
+            const Ido &t = it->second;
+            const double arany = t.cpu / merce->second.cpu;
+            char cel[16] = "-", itelet[16] = "-", tick[16] = "-";
+            if (c.max_arany > 0) {
+                std::snprintf(cel, sizeof cel, "<= %g", c.max_arany);
+                std::snprintf(itelet, sizeof itelet, "%s",
+                              arany <= c.max_arany ? "meets" : "MISSES");
+                if (arany > c.max_arany)
+                    kimaradt_ = true;
+            }
+            if (c.tick_ms > 0)
+                std::snprintf(tick, sizeof tick, "%.2f", 100.0 * t.cpu / (c.tick_ms / 1000));
+            std::snprintf(sor, sizeof sor, "%-36s %9.1f %9.1f %7.2f %7.2f %7s %8s %9s\n", c.cimke,
+                          t.cpu * 1e6, t.valos * 1e6, arany, t.valos / merce->second.valos, cel,
+                          itelet, tick);
+            out << sor;
+        }
+        out << (kimaradt_ ? "Some pass misses its target.\n"
+                          : "Every pass that ran meets its target.\n");
+    }
+
+private:
+    struct Ido {
+        double cpu, valos;
+    };
+    std::map<std::string, Ido> ido_;
+    bool kimaradt_ = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Five repetitions and their median unless the command line says otherwise
+    // (a later flag overrides an earlier one).
+    std::vector<char *> args{argv[0]};
+    char ism[] = "--benchmark_repetitions=5";
+    args.push_back(ism);
+    for (int i = 1; i < argc; i++)
+        args.push_back(argv[i]);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    if (benchmark::ReportUnrecognizedArguments(n, args.data()))
+        return 2;
+
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        std::fprintf(stderr, "akasztofa_bench: Allegro did not start\n");
+        return 1;
+    }
+    set_color_depth(32);
+    meret_driver.w = 800;
+    meret_driver.h = 600;
+    gfx_driver = &meret_driver;
+    screen = create_bitmap(800, 600);
+    vscreen = create_bitmap(800, 600);
+    if (!screen || !vscreen || !van_adat())
+        return 1;
+
+    AranyRiport riport;
+    benchmark::RunSpecifiedBenchmarks(&riport);
+    benchmark::Shutdown();
+
+    betuk_elengedese();
+    destroy_bitmap(vscreen);
+    destroy_bitmap(screen);
+    vscreen = screen = nullptr;
+    gfx_driver = nullptr;
+    // A missed target is reported, not failed: figures from a busy machine vary.
+    return 0;
+}

@@ -1,0 +1,58 @@
+# Shared by the measurement scripts of tools/bench (sourced, not run).
+# Needs ROOT (the source tree) and sets TMP, DISPLAY, XVFB_PID.
+
+TMP=$(mktemp -d /tmp/akasztofa-bench-XXXXXX)
+XVFB_PID=
+BENCH_PIDS= # further processes of the script, stopped before the server
+
+bench_cleanup() {
+    # Only what this script started, by id.
+    for p in $BENCH_PIDS; do
+        kill "$p" 2>/dev/null || true
+    done
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -rf "$TMP"
+}
+trap bench_cleanup EXIT
+trap 'exit 130' INT TERM
+
+# A working folder like the player's: copies of the shipped files.
+# $1: folder to make; $2 (optional): the word list's content instead of the shipped one.
+bench_workdir() {
+    mkdir -p "$1"
+    cp -R "$ROOT/game/Data" "$1/Data"
+    cp "$ROOT/game/top.top" "$1/top.top"
+    if [ $# -ge 2 ]; then
+        printf '%b' "$2" > "$1/szavak.txt"
+    else
+        cp "$ROOT/game/szavak.txt" "$1/szavak.txt"
+    fi
+}
+
+# A private virtual X server the size of the window, on a display number it
+# picks itself (-displayfd), with a black root so that nothing looks like a picture.
+bench_xvfb() {
+    : > "$TMP/display"
+    Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -br 9>"$TMP/display" 2>"$TMP/xvfb.log" &
+    XVFB_PID=$!
+    n=0
+    while [ ! -s "$TMP/display" ]; do
+        n=$((n + 1))
+        if [ $n -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "Xvfb did not start:" >&2
+            cat "$TMP/xvfb.log" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+    DISPLAY=:$(head -n 1 "$TMP/display")
+    export DISPLAY
+}
+
+# The middle of the sorted numbers on standard input (the lower middle for an even count).
+median() {
+    sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
+}

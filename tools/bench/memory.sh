@@ -1,0 +1,78 @@
+#!/bin/sh
+# Peak resident size of a whole scripted session of the real program on a
+# virtual X server, from /usr/bin/time -v: the menu; a game on a one-word list
+# ("kutya") won by clicking t, y and u; Escape on the win screen; a letter key
+# held for 2.5 s to type a name and Enter; the top-list screen kept open for
+# one lightning cycle; back; exit.
+#
+#   tools/bench/memory.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
+set -eu
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
+GAME=$BUILD/akasztofa
+PROBE=$BUILD/bench/akasztofa_startup_probe
+. "$ROOT/tools/bench/lib.sh"
+
+for f in "$GAME" "$PROBE" /usr/bin/time; do
+    [ -x "$f" ] || { echo "missing $f" >&2; exit 1; }
+done
+WORK=$TMP/work
+bench_workdir "$WORK" '1\nkutya\n'
+bench_xvfb
+
+# Presses are held 0.4 s: the game looks at its input every 50-80 ms.
+HOLD=0.4
+click() { xdotool mousemove "$1" "$2" mousedown 1 sleep "$HOLD" mouseup 1; }
+press() { xdotool keydown "$1" sleep "$2" keyup "$1"; }
+# The middle of on-screen key i (0 = a ... 25 = z).
+key_click() {
+    if [ "$1" -lt 18 ]; then click $((50 + 35 * $1 + 17)) 417
+    else click $((85 + 35 * ($1 - 18) + 17)) 452; fi
+}
+
+(cd "$WORK" &&
+    exec /usr/bin/time -v -o "$TMP/time.txt" "$GAME" > "$TMP/game.out" 2> "$TMP/game.err") &
+GAME_PID=$!
+sleep 0.2
+# time(1) and the game under it, in case the session stops half-way.
+BENCH_PIDS="$(ps -o pid= --ppid "$GAME_PID" 2>/dev/null || true) $GAME_PID"
+"$PROBE" wait "$WORK" 30 || { echo "no menu" >&2; exit 1; }
+
+click 100 160                 # start
+sleep 1
+for k in 19 24 20; do         # t, y, u: "kutya" shows k and a from the start
+    key_click "$k"
+    sleep 0.5
+done
+sleep 1                       # the win screen fades
+press Escape "$HOLD"
+sleep 0.3
+press a 2.5                   # the name entry
+press Return "$HOLD"
+sleep 1
+click 100 220                 # top list
+"$PROBE" wait "$WORK" 10 back1.bmp 315 500 || { echo "no top-list screen" >&2; exit 1; }
+sleep 4                       # a whole lightning cycle (65 ticks of 50 ms)
+click 400 510                 # back
+sleep 1
+click 100 340                 # exit
+
+n=0
+while kill -0 "$GAME_PID" 2>/dev/null; do
+    n=$((n + 1))
+    if [ $n -gt 100 ]; then
+        echo "the game did not end after the exit button" >&2
+        kill "$GAME_PID" 2>/dev/null || true
+        exit 1
+    fi
+    sleep 0.1
+done
+BENCH_PIDS= # ended by itself
+wait "$GAME_PID" || { echo "the game ended with an error:" >&2; cat "$TMP/game.err" >&2; exit 1; }
+# The session went as scripted only if the name entry ran and printed the name.
+grep -q 'AAAA' "$TMP/game.out" || {
+    echo "the session did not reach the name entry (output: $(cat "$TMP/game.out"))" >&2
+    exit 1
+}
+echo "== Memory of a whole session (name typed: $(cat "$TMP/game.out"))"
+grep -E 'Maximum resident set size|Elapsed \(wall clock\)' "$TMP/time.txt" | sed 's/^[[:space:]]*//'
