@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := $(BUILD)/jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils
+TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
 BUILD_BENCH ?= build-bench
@@ -57,7 +57,7 @@ run: build
 	cd $(PLAYDIR) && ../akasztofa
 
 build-tests: deps-test
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON
+	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 # The same unit tests again, built with AddressSanitizer and

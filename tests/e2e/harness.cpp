@@ -74,6 +74,13 @@ std::string game_dir()
     return AKASZTOFA_GAME_DIR;
 }
 
+std::string game_exe()
+{
+    if (const char *exe = std::getenv("AKASZTOFA_E2E_EXE"); exe && *exe)
+        return exe;
+    return AKASZTOFA_EXE;
+}
+
 Picture load_picture(const std::string &path)
 {
     allegro_start();
@@ -130,21 +137,6 @@ void put_rgb(BITMAP *b, int x, int y, uint32_t rgb)
 void draw_text(BITMAP *b, int x, int y, uint32_t rgb, const std::string &s)
 {
     textout_ex(b, font, s.c_str(), x, y, allegro_colour(rgb), -1);
-}
-
-void draw_text_scaled(BITMAP *b, int x, int y, int k, uint32_t rgb, const std::string &s)
-{
-    const int w = text_length(font, s.c_str());
-    const int h = text_height(font);
-    if (w <= 0)
-        return;
-    Picture glyphs = new_picture(w, h, BLACK);
-    draw_text(glyphs.get(), 0, 0, WHITE, s);
-    for (int gy = 0; gy < h; gy++)
-        for (int gx = 0; gx < w; gx++)
-            if (rgb_at(glyphs.get(), gx, gy) == WHITE)
-                rectfill(b, x + gx * k, y + gy * k, x + gx * k + k - 1, y + gy * k + k - 1,
-                         allegro_colour(rgb));
 }
 
 void draw_outline(BITMAP *b, int x0, int y0, int x1, int y1, uint32_t rgb)
@@ -442,7 +434,7 @@ void *E2E::xdisplay()
 void E2E::start_game()
 {
     Process::Options o;
-    o.argv = {AKASZTOFA_EXE};
+    o.argv = {game_exe()};
     o.cwd = work_;
     o.env = {"DISPLAY=" + x_.display()};
     o.out = scratch_ + "/game.out";

@@ -34,6 +34,8 @@ void allegro_start();
 
 // The folder holding the shipped Data/ (AKASZTOFA_E2E_GAME_DIR overrides the built-in path).
 std::string game_dir();
+// The program under test (AKASZTOFA_E2E_EXE overrides the built one, e.g. to run a sanitizer build).
+std::string game_exe();
 
 // Throw std::runtime_error when the file cannot be loaded.
 Picture load_picture(const std::string &path);
@@ -54,8 +56,6 @@ constexpr uint32_t RED = 0xFF0000;
 
 // Text in Allegro's built-in 8x8 font, transparent background.
 void draw_text(BITMAP *b, int x, int y, uint32_t rgb, const std::string &s);
-// The same text enlarged `k` times: every glyph pixel becomes a k x k block.
-void draw_text_scaled(BITMAP *b, int x, int y, int k, uint32_t rgb, const std::string &s);
 // An outline rectangle, corners inclusive.
 void draw_outline(BITMAP *b, int x0, int y0, int x1, int y1, uint32_t rgb);
 
@@ -94,7 +94,6 @@ public:
     // The exit status (128 + signal number for a killed process), or nothing on timeout.
     std::optional<int> wait_exit(double timeout_s);
     void stop();
-    pid_t pid() const { return pid_; }
     std::optional<int> status() const { return status_; }
 
 private:
@@ -135,10 +134,9 @@ protected:
     std::optional<std::string> read_file(const std::string &name) const;
     void remove_file(const std::string &name);
 
-    // Starts the game and waits for its window at (0, 0) and the main menu.
+    // Starts the game and waits for its 800 x 600 window at (0, 0).
     void start_game();
     std::optional<int> wait_exit(double timeout_s) { return game_.wait_exit(timeout_s); }
-    bool game_running() { return game_.running(); }
     std::string game_stdout() const;
     std::string game_stderr() const;
 

@@ -1,0 +1,223 @@
+// Whole games with a one-word list, so that the word is known: a won game
+// with the name entry and the top-list update, a lost game, and leaving a
+// game with Escape.
+#include "game_view.h"
+
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+namespace {
+
+// "kutya": k and a are shown from the start; t, y and u are to be found.
+const char *const ONE_WORD = "1\nkutya\n";
+const GameView FIRST{"k___a", "ak", 0, 0, 0};
+
+const char *const TEN_TO_HUNDRED = "P1 100\nP2 90\nP3 80\nP4 70\nP5 60\n"
+                                   "P6 50\nP7 40\nP8 30\nP9 20\nP10 10\n";
+
+class PlayTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        write_file("szavak.txt", ONE_WORD);
+    }
+
+    void click_exit_and_expect_status_zero()
+    {
+        const Point c = centre(Button::Exit);
+        move(c.x, c.y);
+        wait_for("the exit button to light up",
+                 [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
+        button_down();
+        const std::optional<int> status = wait_exit(10);
+        button_up();
+        ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
+        EXPECT_EQ(*status, 0);
+    }
+
+    // Finds t and y; returns the view before the last letter.
+    GameView find_t_and_y()
+    {
+        start_game_from_menu(FIRST);
+        const GameView after_t{"k_t_a", "akt", 0, 0, 50};
+        click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, after_t); });
+        const GameView after_y{"k_tya", "akty", 0, 0, 100};
+        click_key('y', "y revealed", [&](const BITMAP *s) { return game_diff(s, after_y); });
+        return after_y;
+    }
+
+    // Clicks u, the last hidden letter, and follows the win screen until it is white.
+    void win_with_u()
+    {
+        const GameView won{"kutya", "aktyu", 0, 0, 150};
+        int steps = -1;
+        click_key('u', "the win screen", [&](const BITMAP *s) {
+            return win_screen_diff(s, won, &steps);
+        });
+        // The first screen seen after the click: the complete word with
+        // "Pontszam:150", faded by `steps` steps. It must still tell 150 from 100.
+        std::cout << "[ e2e ] win screen first seen after " << steps << " fade steps" << std::endl;
+        GameView score_100 = won;
+        score_100.score = 100;
+        EXPECT_TRUE(still_distinct(won, score_100, Fade::White, steps, Rect{500, 10, 100, 8}))
+            << "the score was only seen after " << steps << " fade steps";
+        wait_for("the win screen to turn white", [&](const BITMAP *s) {
+            return win_screen_diff(s, won, nullptr, true);
+        });
+    }
+};
+
+// ---- A won game -------------------------------------------------------------
+
+struct WinCase {
+    const char *label;
+    std::optional<std::string> top_before; // nothing: no top.top
+    std::vector<std::string> keys;         // held in turn for the name
+    std::string top_after;                 // '@' stands for the name as the file writes it
+};
+
+const WinCase WIN_CASES[] = {
+    // 150 beats the best entry: entry 0 is overwritten, the rest stays.
+    {"BeatsTheWholeList", TEN_TO_HUNDRED, {"a", "space", "b"},
+     "@ 150\nP2 90\nP3 80\nP4 70\nP5 60\nP6 50\nP7 40\nP8 30\nP9 20\nP10 10\n"},
+    // 150 between entries 3 (200) and 4 (100): entry 4 is overwritten.
+    {"FallsBetweenTwoEntries",
+     "A 500\nB 400\nC 300\nD 200\nE 100\nF 90\nG 80\nH 70\nI 60\nJ 50\n",
+     {"k"},
+     "A 500\nB 400\nC 300\nD 200\n@ 150\nF 90\nG 80\nH 70\nI 60\nJ 50\n"},
+    // No file: ten empty entries with 0; the new one goes first, the empty
+    // names are written as NEVTELEN.
+    {"NoTopListYet", std::nullopt, {"z"},
+     "@ 150\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\n"
+     "NEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\n"},
+    // Enter straight away: an empty name, written as NEVTELEN, over the last entry.
+    {"EmptyNameInLastPlace",
+     "A 1000\nB 900\nC 800\nD 700\nE 600\nF 500\nG 400\nH 300\nI 200\nJ 100\n",
+     {},
+     "A 1000\nB 900\nC 800\nD 700\nE 600\nF 500\nG 400\nH 300\nI 200\n@ 150\n"},
+};
+
+void PrintTo(const WinCase &c, std::ostream *os) { *os << c.label; }
+
+class WonGameTest : public PlayTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(WonGameTest, ShowsTheWinRecordsTheNameAndPlacesTheScore)
+{
+    const WinCase &c = GetParam();
+    if (c.top_before)
+        write_file("top.top", *c.top_before);
+    start_at_menu();
+    find_t_and_y();
+    win_with_u();
+    leave_win_screen();
+    const std::string name = type_name(c.keys);
+    std::cout << "[ e2e ] typed the name \"" << name << "\"" << std::endl;
+    press_key("Return", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+
+    // The name as typed, with nothing after it, on standard output.
+    EXPECT_EQ(game_stdout(), name);
+    std::string in_file = name.empty() ? "NEVTELEN" : name;
+    for (char &ch : in_file)
+        if (ch == ' ')
+            ch = '_';
+    std::string expected = c.top_after;
+    expected.replace(expected.find('@'), 1, in_file);
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(expected));
+    click_exit_and_expect_status_zero();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, WonGameTest, ::testing::ValuesIn(WIN_CASES),
+                         [](const ::testing::TestParamInfo<WinCase> &i) {
+                             return std::string(i.param.label);
+                         });
+
+// ---- A lost game ------------------------------------------------------------
+
+TEST_F(PlayTest, EightWrongLettersShowEveryStageThenTheLossScreen)
+{
+    write_file("top.top", TEN_TO_HUNDRED);
+    start_at_menu();
+    start_game_from_menu(FIRST);
+    GameView v = FIRST;
+    const std::string wrong = "bcdefghi";
+    for (std::size_t i = 0; i + 1 < wrong.size(); i++) {
+        v.used += wrong[i];
+        v.stage = static_cast<int>(i) + 1;
+        click_key(wrong[i], "stage " + std::to_string(v.stage),
+                  [&](const BITMAP *s) { return game_diff(s, v); });
+    }
+    // The eighth: stage 8 is at once the frame that the loss screen darkens.
+    v.used += wrong.back();
+    v.stage = 8;
+    int steps = -1;
+    click_key(wrong.back(), "the loss screen",
+              [&](const BITMAP *s) { return loss_screen_diff(s, v, &steps); });
+    std::cout << "[ e2e ] loss screen first seen after " << steps << " fade steps" << std::endl;
+    GameView stage_7 = v;
+    stage_7.stage = 7;
+    EXPECT_TRUE(still_distinct(v, stage_7, Fade::Black, steps, Rect{573, 97, 100, 175}))
+        << "stage 8 was only seen after " << steps << " fade steps";
+    Picture shot = wait_for("the loss screen to turn dark", [&](const BITMAP *s) {
+        return loss_screen_diff(s, v, nullptr, true);
+    });
+    // Fully dark: only the white message stands out.
+    long light = 0;
+    for (int y = 0; y < WINDOW_H; y++)
+        for (int x = 0; x < WINDOW_W; x++)
+            light += rgb_at(shot.get(), x, y) != WHITE && (rgb_at(shot.get(), x, y) & 0xF8F8F8);
+    EXPECT_EQ(light, 0) << "pixels brighter than 7 besides the white text";
+
+    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
+    EXPECT_EQ(game_stdout(), "");
+    click_exit_and_expect_status_zero();
+}
+
+// ---- Escape during a game ---------------------------------------------------
+
+TEST_F(PlayTest, EscapeLeavesTheGameForTheMenuAndANewGameStartsAfresh)
+{
+    write_file("top.top", TEN_TO_HUNDRED);
+    start_at_menu();
+    start_game_from_menu(FIRST);
+    const GameView after_t{"k_t_a", "akt", 0, 0, 50};
+    click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, after_t); });
+    const GameView after_b{"k_t_a", "aktb", 0, 1, 50};
+    click_key('b', "stage 1", [&](const BITMAP *s) { return game_diff(s, after_b); });
+
+    move(PARK.x, PARK.y);
+    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
+    EXPECT_EQ(game_stdout(), "");
+
+    // Nothing of the left game carries over.
+    start_game_from_menu(FIRST);
+    move(PARK.x, PARK.y);
+    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    click_exit_and_expect_status_zero();
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
+}
+
+// ---- The window closed during the name entry --------------------------------
+
+TEST_F(PlayTest, ClosingTheWindowDuringTheNameEntryRecordsNothing)
+{
+    write_file("top.top", TEN_TO_HUNDRED);
+    start_at_menu();
+    find_t_and_y();
+    win_with_u();
+    leave_win_screen();
+    close_window();
+    const std::optional<int> status = wait_exit(10);
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after the close request";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(game_stdout(), "");
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
+}
+
+} // namespace
+} // namespace e2e

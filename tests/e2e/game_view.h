@@ -1,0 +1,132 @@
+// What the game's screens should look like, built from the game's own
+// pictures, and the fixture with the player's actions (clicking a button or
+// a letter key, typing a name) that wait for the screen to answer.
+#ifndef AKASZTOFA_E2E_GAME_VIEW_H
+#define AKASZTOFA_E2E_GAME_VIEW_H
+
+#include "harness.h"
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Point {
+    int x, y;
+};
+
+struct Rect {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+constexpr int WINDOW_W = 800, WINDOW_H = 600;
+
+// ---- Buttons ----------------------------------------------------------------
+
+enum class Button { Start, Top, Exit, Back };
+
+struct ButtonInfo {
+    const char *label;
+    Point at;           // top-left corner; the picture is 170 x 30
+    const char *normal; // picture names
+    const char *lit;
+};
+const ButtonInfo &button(Button b);
+constexpr int BUTTON_W = 170, BUTTON_H = 30;
+Point centre(Button b);
+// Names a button in test names and messages.
+void PrintTo(Button b, std::ostream *os);
+
+// "" when the button shows its highlighted (or normal) picture.
+std::string button_diff(const BITMAP *shot, Button b, bool lit);
+
+// The main menu: background, overlay where it is not magenta, three buttons.
+Picture expected_menu(const Button *lit = nullptr);
+std::string menu_diff(const BITMAP *shot, const Button *lit = nullptr);
+
+// ---- Game screen ------------------------------------------------------------
+
+// The game screen as the player sees it.
+struct GameView {
+    std::string row;  // the word row: the letter where revealed, '_' where hidden
+    std::string used; // letter keys shown used
+    char hover = 0;   // the free key under the pointer, if any
+    int stage = 0;    // stage picture 0 ... 8
+    int score = 0;
+};
+
+Point key_origin(char letter);
+Point key_centre(char letter);
+
+// The game frame, without the prompt line that the game writes at (100, 250).
+Picture expected_game(const GameView &v);
+// Where the game's enlarged dark messages may stand: left as they are by the comparisons.
+constexpr Rect PROMPT_BOX{100, 250, 700, 25};
+// "" when the screen shows `v`; inside PROMPT_BOX only dark text may differ, and some must.
+std::string game_diff(const BITMAP *shot, const GameView &v);
+// Single parts, for a more precise account.
+std::string key_diff(const BITMAP *shot, char letter, int state);
+
+// The end screens keep fading the last game frame, one step per game tick,
+// and write their message on it. "" when the screen is the frame `v` after
+// some number of steps (that number goes to *steps), or with `final_only`
+// after so many steps that nothing changes any more.
+std::string win_screen_diff(const BITMAP *shot, const GameView &v, int *steps,
+                            bool final_only = false);
+std::string loss_screen_diff(const BITMAP *shot, const GameView &v, int *steps,
+                             bool final_only = false);
+// Every channel has reached its last value after this many steps.
+constexpr int FADE_DONE = 50;
+// Whether the frames of `a` and `b`, both faded `steps` steps, still differ
+// inside `r`: what a screen matched after that many steps can tell apart.
+bool still_distinct(const GameView &a, const GameView &b, Fade f, int steps, const Rect &r);
+
+// ---- Name entry -------------------------------------------------------------
+
+std::string name_entry_diff(const BITMAP *shot, const std::string &name);
+
+// ---- Top-list screen --------------------------------------------------------
+
+struct TopLine {
+    std::string name;
+    int score;
+};
+// Lightning frame `frame` (1 ... 7), the back button, the ten lines.
+Picture expected_toplist(const std::vector<TopLine> &lines, int frame, bool back_lit);
+std::string toplist_diff(const BITMAP *shot, const std::vector<TopLine> &lines, int frame = 1,
+                         bool back_lit = false);
+
+// ---- Other screens ----------------------------------------------------------
+
+// A message screen: one background colour, not black, with white text on it.
+std::string message_screen_diff(const BITMAP *shot);
+
+// ---- The fixture ------------------------------------------------------------
+
+class GameTest : public E2E {
+protected:
+    // A spot on no button and no key of any screen.
+    static constexpr Point PARK{760, 560};
+
+    void start_at_menu();
+    // Presses the button once the game shows it highlighted, and lets it go
+    // once `after` holds.
+    void click(Button b, const std::string &what, const ScreenCheck &after);
+    // The same for a letter key: it must first show its hovered picture.
+    void click_key(char letter, const std::string &what, const ScreenCheck &after);
+    // Holds a key until `after` holds.
+    void press_key(const std::string &key, const std::string &what, const ScreenCheck &after);
+
+    // Starts a game from the menu and waits for its first frame.
+    void start_game_from_menu(const GameView &first);
+    // From a lit win screen: Escape, then the name entry with an empty name.
+    void leave_win_screen();
+    // Types a name by holding each key in turn (letters, "space"); the last
+    // one is held until the name is full. Returns the name as the screen shows it.
+    std::string type_name(const std::vector<std::string> &keys);
+};
+
+} // namespace e2e
+
+#endif

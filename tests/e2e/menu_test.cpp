@@ -1,0 +1,98 @@
+// The main menu: how it is drawn, which pointer positions light a button up,
+// and the exit button.
+#include "game_view.h"
+
+namespace e2e {
+namespace {
+
+const char *const TOP_LIST = "ANNA 300\nBELA 200\nCILI 100\n";
+
+class MenuTest : public GameTest {
+protected:
+    void SetUp() override
+    {
+        GameTest::SetUp();
+        write_file("szavak.txt", "1\nkutya\n");
+        write_file("top.top", TOP_LIST);
+    }
+};
+
+TEST_F(MenuTest, ShowsBackgroundOverlayAndButtons)
+{
+    start_game();
+    move(PARK.x, PARK.y);
+    // The whole window: menuhatter.bmp, menuhatter2.bmp wherever it is not
+    // magenta, and the three buttons in their normal pictures.
+    Picture shot = wait_for("the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    for (Button b : {Button::Start, Button::Top, Button::Exit})
+        EXPECT_EQ(button_diff(shot.get(), b, false), "");
+}
+
+struct Probe {
+    int dx, dy; // from the button's top-left corner
+    bool lit;
+};
+
+// A button's area is x0 < px <= x0 + 169, y0 < py <= y0 + 29.
+const Probe PROBES[] = {
+    {85, 15, true},   // middle
+    {1, 1, true},     // first lit pixel
+    {169, 29, true},  // last lit pixel
+    {0, 15, false},   // left edge
+    {170, 15, false}, // right of the area
+    {85, 0, false},   // top edge
+    {85, 30, false},  // below the area
+};
+
+class MenuButtonTest : public MenuTest, public ::testing::WithParamInterface<Button> {};
+
+TEST_P(MenuButtonTest, LightsUpExactlyWhileThePointerIsInItsArea)
+{
+    const Button b = GetParam();
+    const Point at = button(b).at;
+    const Button *lit = &b;
+    start_at_menu();
+    for (const Probe &p : PROBES) {
+        SCOPED_TRACE("pointer at +" + std::to_string(p.dx) + ",+" + std::to_string(p.dy));
+        // Start from the opposite state, so that the awaited picture proves
+        // the game has seen the new position.
+        const Point c = centre(b);
+        if (p.lit)
+            move(PARK.x, PARK.y);
+        else
+            move(c.x, c.y);
+        wait_for("the opposite state", [&](const BITMAP *s) {
+            return menu_diff(s, p.lit ? nullptr : lit);
+        });
+        move(at.x + p.dx, at.y + p.dy);
+        wait_for(p.lit ? "the button highlighted" : "the button normal again",
+                 [&](const BITMAP *s) { return menu_diff(s, p.lit ? lit : nullptr); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachButton, MenuButtonTest,
+                         ::testing::Values(Button::Start, Button::Top, Button::Exit),
+                         [](const ::testing::TestParamInfo<Button> &i) {
+                             return std::string(i.param == Button::Start ? "Start"
+                                                : i.param == Button::Top ? "TopList"
+                                                                         : "Exit");
+                         });
+
+TEST_F(MenuTest, ExitButtonEndsTheProgramWithStatusZero)
+{
+    start_at_menu();
+    const Point c = centre(Button::Exit);
+    move(c.x, c.y);
+    wait_for("the exit button to light up",
+             [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
+    button_down();
+    const std::optional<int> status = wait_exit(10);
+    button_up();
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
+    EXPECT_EQ(*status, 0);
+    EXPECT_EQ(game_stdout(), "");
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TOP_LIST));
+}
+
+} // namespace
+} // namespace e2e
