@@ -13,7 +13,10 @@ static void bezaras_gomb() { bezaras = true; }
 int grafika_be(int resx, int resy)
 {
     if (allegro_init() != 0) {
-        std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n", allegro_error);
+        // Without a display the library finds no system driver and says nothing itself.
+        std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n",
+                     allegro_error[0] ? allegro_error
+                                      : "nincs grafikus rendszer (be van allitva a DISPLAY?)");
         return 1;
     }
     install_keyboard();
