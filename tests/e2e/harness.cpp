@@ -351,6 +351,11 @@ void E2E::SetUp()
     if (!fs::exists(data / "hatter.bmp") || !fs::exists(data / "menuhatter.bmp"))
         throw std::runtime_error("the game's pictures are missing from " + data.string());
     fs::copy(data, fs::path(work_) / "Data", fs::copy_options::recursive);
+    if (const char *w = std::getenv("AKASZTOFA_E2E_WRAPPER"); w && *w) {
+        std::istringstream words(w);
+        for (std::string a; words >> a;)
+            wrapper_.push_back(a);
+    }
     x_.start(scratch_ + "/xvfb.log");
 }
 
@@ -434,7 +439,8 @@ void *E2E::xdisplay()
 void E2E::start_game()
 {
     Process::Options o;
-    o.argv = {game_exe()};
+    o.argv = wrapper_;
+    o.argv.push_back(game_exe());
     o.cwd = work_;
     o.env = {"DISPLAY=" + x_.display()};
     o.out = scratch_ + "/game.out";
@@ -446,7 +452,7 @@ void E2E::start_game()
     Display *d = static_cast<Display *>(xdisplay());
     const auto t0 = Clock::now();
     std::string seen = "no window";
-    while (seconds_since(t0) < 15) {
+    while (seconds_since(t0) < window_timeout_s_) {
         if (!game_.running())
             throw std::runtime_error("the game ended (status " +
                                      std::to_string(game_.status().value_or(-1)) +
@@ -564,6 +570,8 @@ Picture E2E::screenshot()
 
 Picture E2E::wait_for(const std::string &what, const ScreenCheck &check, double timeout_s)
 {
+    if (timeout_s < 0)
+        timeout_s = wait_timeout_s_;
     const auto t0 = Clock::now();
     for (;;) {
         Picture shot = screenshot();

@@ -95,6 +95,8 @@ public:
     std::optional<int> wait_exit(double timeout_s);
     void stop();
     std::optional<int> status() const { return status_; }
+    // The child's process id while it runs, -1 otherwise.
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -134,7 +136,8 @@ protected:
     std::optional<std::string> read_file(const std::string &name) const;
     void remove_file(const std::string &name);
 
-    // Starts the game and waits for its 800 x 600 window at (0, 0).
+    // Starts the game (under wrapper_, if set) and waits up to window_timeout_s_
+    // for its 800 x 600 window at (0, 0); nothing else of the screen is awaited.
     void start_game();
     std::optional<int> wait_exit(double timeout_s) { return game_.wait_exit(timeout_s); }
     std::string game_stdout() const;
@@ -151,8 +154,8 @@ protected:
 
     Picture screenshot();
     // Screenshots until `check` passes; throws with its last account after the timeout
-    // or as soon as the game has ended.
-    Picture wait_for(const std::string &what, const ScreenCheck &check, double timeout_s = 10);
+    // (wait_timeout_s_ when none is given) or as soon as the game has ended.
+    Picture wait_for(const std::string &what, const ScreenCheck &check, double timeout_s = -1);
     // A pause for a fixed time, only where nothing on the screen can be awaited.
     static void pause(double seconds);
 
@@ -160,6 +163,13 @@ protected:
     std::string scratch_;   // screenshots, logs
     XServer x_;
     Process game_;
+
+    // A command the game is run under, e.g. {"valgrind", "--log-file=..."}.
+    // Set from AKASZTOFA_E2E_WRAPPER (split at spaces) when that is given.
+    std::vector<std::string> wrapper_;
+    // A slow wrapper needs longer waits: for the window, and wait_for's default.
+    double window_timeout_s_ = 15;
+    double wait_timeout_s_ = 10;
 
 private:
     void *xdisplay(); // the test's own connection, for window queries and the close request

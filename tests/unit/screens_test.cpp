@@ -113,7 +113,7 @@ TEST_F(Kepernyok, ToplistaTizSoraAHelyen)
     topf_vege(t);
 }
 
-TEST_F(Kepernyok, ToplistaVissazaGomb)
+TEST_F(Kepernyok, ToplistaVisszaGomb)
 {
     Toplap t{};
     topf_kezdes(t);
