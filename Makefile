@@ -11,7 +11,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := $(BUILD)/jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils
+TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
 BUILD_BENCH ?= build-bench

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -386,6 +387,27 @@ std::string toplist_diff(const BITMAP *shot, const std::vector<TopLine> &lines, 
     return region_diff(shot, 0, 0, expected_toplist(lines, frame, back_lit).get(),
                        "the top list (lightning frame " + std::to_string(frame) +
                            ", first line \"" + first + "\")");
+}
+
+std::string top_file_diff(const std::optional<std::string> &file)
+{
+    if (!file)
+        return "top.top: no such file";
+    static const std::regex line_form("[^ \n]+ -?[0-9]+");
+    const std::string &f = *file;
+    if (!f.empty() && f.back() != '\n')
+        return "top.top: the last line has no newline";
+    std::size_t start = 0;
+    int n = 0;
+    for (std::size_t nl; (nl = f.find('\n', start)) != std::string::npos; start = nl + 1, n++) {
+        const std::string line = f.substr(start, nl - start);
+        if (!std::regex_match(line, line_form))
+            return "top.top: line " + std::to_string(n + 1) + " is not NAME SCORE: \"" +
+                   line.substr(0, 60) + "\"";
+    }
+    if (n != 10)
+        return "top.top: " + std::to_string(n) + " lines instead of 10";
+    return "";
 }
 
 // ---- Other screens ----------------------------------------------------------

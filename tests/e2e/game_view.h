@@ -6,6 +6,7 @@
 
 #include "harness.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,11 @@ struct TopLine {
 Picture expected_toplist(const std::vector<TopLine> &lines, int frame, bool back_lit);
 std::string toplist_diff(const BITMAP *shot, const std::vector<TopLine> &lines, int frame = 1,
                          bool back_lit = false);
+
+// "" when `file` is what the game writes: exactly ten lines "NAME SCORE",
+// each ended by a newline, the name one token without spaces, the score a
+// whole number; otherwise the first thing wrong with it.
+std::string top_file_diff(const std::optional<std::string> &file);
 
 // ---- Other screens ----------------------------------------------------------
 

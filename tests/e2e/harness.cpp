@@ -355,6 +355,9 @@ void E2E::SetUp()
         std::istringstream words(w);
         for (std::string a; words >> a;)
             wrapper_.push_back(a);
+        // Wrappers such as valgrind slow the game down many times.
+        window_timeout_s_ = 300;
+        wait_timeout_s_ = 120;
     }
     x_.start(scratch_ + "/xvfb.log");
 }
@@ -396,7 +399,7 @@ void E2E::keep_artifacts()
     fs::create_directories(dir, ec);
     if (shot_taken_)
         fs::copy_file(scratch_ + "/shot.bmp", dir / "last-screen.bmp", ec);
-    for (const char *f : {"game.out", "game.err", "xvfb.log"})
+    for (const char *f : {"game.out", "game.err", "xvfb.log", "valgrind.log"})
         fs::copy_file(fs::path(scratch_) / f, dir / f, ec);
     std::cerr << "[ e2e ] last screenshot and logs kept in " << dir.string() << "\n"
               << "[ e2e ] game's standard error:\n"

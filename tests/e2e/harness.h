@@ -165,7 +165,8 @@ protected:
     Process game_;
 
     // A command the game is run under, e.g. {"valgrind", "--log-file=..."}.
-    // Set from AKASZTOFA_E2E_WRAPPER (split at spaces) when that is given.
+    // Set from AKASZTOFA_E2E_WRAPPER (split at spaces) when that is given,
+    // together with the long waits below.
     std::vector<std::string> wrapper_;
     // A slow wrapper needs longer waits: for the window, and wait_for's default.
     double window_timeout_s_ = 15;
