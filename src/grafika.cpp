@@ -29,6 +29,7 @@ int grafika_be(int resx, int resy)
         allegro_exit();
         return 1;
     }
+    clear_bitmap(vscreen); // a menu without its pictures shows black, not old memory
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, resx, resy, 0, 0) != 0) {
         std::fprintf(stderr, "akasztofa: nem nyilt meg a %dx%d-es ablak: %s\n", resx, resy,
                      allegro_error);

@@ -8,6 +8,7 @@
 #include "game_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -234,10 +235,9 @@ protected:
 
 TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
 {
+    const long given = env_number("MONKEY_SEED", 0);
     const unsigned long long seed =
-        static_cast<unsigned long long>(env_number("MONKEY_SEED", 0)) != 0
-            ? static_cast<unsigned long long>(env_number("MONKEY_SEED", 0))
-            : std::random_device{}() | 1ull;
+        given != 0 ? static_cast<unsigned long long>(given) : (std::random_device{}() | 1ull);
     const double seconds = static_cast<double>(env_number("MONKEY_SECONDS", 60));
     ASSERT_GE(seconds, WARM_UP_S + 2 * WINDOW_S) << "MONKEY_SECONDS is too short";
     rng_.seed(seed);
@@ -280,10 +280,11 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
 
     // Resident size: the highest of the first part after the warm-up
     // against the highest of the last part. The game's pictures are loaded
-    // and freed again on every pass, so the size moves with the screen being
-    // shown and with where the allocator put the last freed picture; the
-    // slack is a few of those pictures' worth of pages, far less than what
-    // one leaked picture per pass would add over a minute.
+    // and freed again on every pass, so the size may move with the screen
+    // shown and with where the allocator puts a freed picture (in the runs
+    // so far both parts were equal to the kB). The 1 MB slack is below one
+    // full-screen picture (1.9 MB) and below what one small bitmap leaked
+    // per game frame added in a minute (1.9 MB).
     long first = 0, last = 0, peak = 0;
     for (const RssSample &s : rss) {
         if (s.t >= WARM_UP_S && s.t < WARM_UP_S + WINDOW_S)
