@@ -26,19 +26,6 @@ protected:
         write_file("szavak.txt", ONE_WORD);
     }
 
-    void click_exit_and_expect_status_zero()
-    {
-        const Point c = centre(Button::Exit);
-        move(c.x, c.y);
-        wait_for("the exit button to light up",
-                 [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
-        button_down();
-        const std::optional<int> status = wait_exit(10);
-        button_up();
-        ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
-        EXPECT_EQ(*status, 0);
-    }
-
     // Finds t and y; returns the view before the last letter.
     GameView find_t_and_y()
     {
@@ -127,7 +114,7 @@ TEST_P(WonGameTest, ShowsTheWinRecordsTheNameAndPlacesTheScore)
     std::string expected = c.top_after;
     expected.replace(expected.find('@'), 1, in_file);
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(expected));
-    click_exit_and_expect_status_zero();
+    leave_through_exit_button();
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, WonGameTest, ::testing::ValuesIn(WIN_CASES),
@@ -174,7 +161,7 @@ TEST_F(PlayTest, EightWrongLettersShowEveryStageThenTheLossScreen)
     press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
     EXPECT_EQ(game_stdout(), "");
-    click_exit_and_expect_status_zero();
+    leave_through_exit_button();
 }
 
 // ---- Escape during a game ---------------------------------------------------
@@ -198,7 +185,7 @@ TEST_F(PlayTest, EscapeLeavesTheGameForTheMenuAndANewGameStartsAfresh)
     start_game_from_menu(FIRST);
     move(PARK.x, PARK.y);
     press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
-    click_exit_and_expect_status_zero();
+    leave_through_exit_button();
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
 }
 

@@ -470,6 +470,19 @@ void GameTest::press_key(const std::string &key, const std::string &what,
     key_up(key);
 }
 
+void GameTest::leave_through_exit_button()
+{
+    const Point c = centre(Button::Exit);
+    move(c.x, c.y);
+    wait_for("the exit button to light up",
+             [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
+    button_down();
+    const std::optional<int> status = wait_exit(10);
+    button_up();
+    ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
+    EXPECT_EQ(*status, 0);
+}
+
 void GameTest::start_game_from_menu(const GameView &first)
 {
     click(Button::Start, "the first game frame",

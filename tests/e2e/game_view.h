@@ -131,6 +131,9 @@ protected:
     // Types a name by holding each key in turn (letters, "space"); the last
     // one is held until the name is full. Returns the name as the screen shows it.
     std::string type_name(const std::vector<std::string> &keys);
+    // From the menu: presses the exit button once it lights up and expects
+    // the program to end with status 0 within 10 s.
+    void leave_through_exit_button();
 };
 
 } // namespace e2e

@@ -81,15 +81,7 @@ INSTANTIATE_TEST_SUITE_P(EachButton, MenuButtonTest,
 TEST_F(MenuTest, ExitButtonEndsTheProgramWithStatusZero)
 {
     start_at_menu();
-    const Point c = centre(Button::Exit);
-    move(c.x, c.y);
-    wait_for("the exit button to light up",
-             [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
-    button_down();
-    const std::optional<int> status = wait_exit(10);
-    button_up();
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
-    EXPECT_EQ(*status, 0);
+    leave_through_exit_button();
     EXPECT_EQ(game_stdout(), "");
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TOP_LIST));
 }

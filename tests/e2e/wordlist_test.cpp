@@ -60,15 +60,7 @@ TEST_P(NoWordTest, ShowsAMessageAndReturnsToTheMenu)
     move(PARK.x, PARK.y);
     press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
 
-    const Point e = centre(Button::Exit);
-    move(e.x, e.y);
-    wait_for("the exit button to light up",
-             [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
-    button_down();
-    const std::optional<int> status = wait_exit(10);
-    button_up();
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
-    EXPECT_EQ(*status, 0);
+    leave_through_exit_button();
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(top));
 }
 
