@@ -306,15 +306,7 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
     EXPECT_LE(last, first + RSS_SLACK_KB) << "the resident size grew";
 
     back_to_menu();
-    const Point e = centre(Button::Exit);
-    move(e.x, e.y);
-    wait_for("the exit button to light up",
-             [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
-    button_down();
-    const std::optional<int> status = wait_exit(10);
-    button_up();
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
-    EXPECT_EQ(*status, 0);
+    leave_through_exit_button();
     EXPECT_EQ(top_file_diff(read_file("top.top")), "");
 }
 
