@@ -187,9 +187,10 @@ using Bajtok = uint8_t __attribute__((vector_size(16)));
 static Bajtok fel16(Bajtok v) { return v + ((Bajtok)(v <= 254 - LEPES) & LEPES); }
 static Bajtok le16(Bajtok v) { return v - ((Bajtok)(v >= 1 + LEPES) & LEPES); }
 
-// Rewrites every pixel through a per-channel table. Works on the rows
-// directly for 32-bit bitmaps; the result equals reading and writing each
-// pixel with getpixel/makecol/putpixel.
+// Rewrites every pixel by the channel rule F: sixteen bytes at a time where
+// the channels are whole bytes, through per-channel tables for the rest of a
+// row. Works on the rows directly for 32-bit bitmaps; the result equals
+// reading and writing each pixel with getpixel/makecol/putpixel.
 template <int (*F)(int), Bajtok (*V)(Bajtok)>
 static void fakulas(BITMAP *bmp)
 {
