@@ -2,10 +2,14 @@
 // in for the screen, and compared with one full-screen memory-to-memory blit
 // measured in the same run. Runs in a folder holding Data/, szavak.txt and
 // top.top (the game's own files), as the game does.
-#include "game.h"
+#include "allegro_nodisplay.h"
 #include "grafika.h"
 #include "keyboard.h"
-#include "screens.h"
+#include "screen_end.h"
+#include "screen_game.h"
+#include "screen_menu.h"
+#include "screen_name.h"
+#include "screen_toplist.h"
 #include "text.h"
 #include "timers.h"
 #include "word.h"
@@ -13,7 +17,6 @@
 #include <allegro.h>
 #include <benchmark/benchmark.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -24,10 +27,6 @@
 #include <unistd.h>
 
 namespace {
-
-// SCREEN_W and SCREEN_H come from the graphics driver; this stand-in gives
-// them the window's size without opening one.
-GFX_DRIVER meret_driver;
 
 constexpr const char *MERCE = "BM_Blit";
 
@@ -42,7 +41,7 @@ const Cel celok[] = {
     {"BM_Blit", "blit 800x600, memory to memory", 0, 0},
     {"BM_NyertesLepes", "win fade step (nyertes_lepes)", 3, 80},
     {"BM_VesztesLepes", "loss fade step (vesztes_lepes)", 3, 80},
-    {"BM_JatekKeret", "game frame, no click (jatek_rajz)", 20, 80},
+    {"BM_JatekKeret", "game frame, no click (jatek_lepes)", 20, 80},
     {"BM_MenuLepes", "main-menu pass (menu_lepes)", 15, 50},
     {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
     {"BM_NevmegadasLepes", "name-entry pass (nevmegadas_lepes)", 0, 80},
@@ -74,7 +73,7 @@ void jatek_kep()
     mutato(400, 300, 0); // no click: a click on a key would pause the frame
     Jatek j{};
     jatek_kezdes(j);
-    jatek_rajz(j);
+    jatek_lepes(j);
     jatek_vege(j);
 }
 
@@ -117,7 +116,7 @@ void BM_JatekKeret(benchmark::State &state)
     initszo();
     mutato(400, 300, 0);
     for (auto _ : state)
-        jatek_rajz(j);
+        jatek_lepes(j);
     if (j.elet != 0 || j.pontszam != 0 || !j.hatter || !j.ember)
         state.SkipWithError("the frame did not draw an untouched game");
     jatek_vege(j);
@@ -154,7 +153,7 @@ BENCHMARK(BM_TopfLepes);
 
 void BM_NevmegadasLepes(benchmark::State &state)
 {
-    char nev[NEV_MAX + 1] = "";
+    Nev nev = "";
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     for (auto _ : state)
@@ -265,28 +264,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(n, args.data()))
         return 2;
 
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
-        std::fprintf(stderr, "akasztofa_bench: Allegro did not start\n");
-        return 1;
-    }
-    set_color_depth(32);
-    meret_driver.w = 800;
-    meret_driver.h = 600;
-    gfx_driver = &meret_driver;
-    screen = create_bitmap(800, 600);
-    vscreen = create_bitmap(800, 600);
-    if (!screen || !vscreen || !van_adat())
+    if (!kijelzo_nelkul_indit() || !van_adat())
         return 1;
 
     AranyRiport riport;
     benchmark::RunSpecifiedBenchmarks(&riport);
     benchmark::Shutdown();
 
-    betuk_elengedese();
-    destroy_bitmap(vscreen);
-    destroy_bitmap(screen);
-    vscreen = screen = nullptr;
-    gfx_driver = nullptr;
+    kijelzo_nelkul_leallit();
     // A missed target is reported, not failed: figures from a busy machine vary.
     return 0;
 }

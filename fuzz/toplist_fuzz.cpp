@@ -1,7 +1,7 @@
 // Fuzz target: the top list reader. Whatever the file holds, there are ten
 // entries, every name ends inside its slot, and every name is written back
 // as exactly one non-empty token.
-#include "game.h"
+#include "toplist.h"
 
 #include <cctype>
 #include <cstdint>

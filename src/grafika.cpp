@@ -1,7 +1,5 @@
 #include "grafika.h"
 
-#include "keyboard.h"
-
 #include <cstdio>
 
 BITMAP *vscreen = nullptr;
@@ -33,8 +31,7 @@ int grafika_be(int resx, int resy)
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, resx, resy, 0, 0) != 0) {
         std::fprintf(stderr, "akasztofa: nem nyilt meg a %dx%d-es ablak: %s\n", resx, resy,
                      allegro_error);
-        destroy_bitmap(vscreen);
-        vscreen = nullptr;
+        kep_elenged(vscreen);
         allegro_exit();
         return 1;
     }
@@ -44,11 +41,7 @@ int grafika_be(int resx, int resy)
 
 void grafika_ki()
 {
-    betuk_elengedese();
-    if (vscreen) {
-        destroy_bitmap(vscreen);
-        vscreen = nullptr;
-    }
+    kep_elenged(vscreen);
     remove_sound();
     allegro_exit();
 }
@@ -61,10 +54,9 @@ std::string adat_utvonal(const char *fajlnev)
     return utvonal;
 }
 
-BITMAP *kep_betolt(const char *fajlnev)
-{
-    return load_bitmap(adat_utvonal(fajlnev).c_str(), nullptr);
-}
+BITMAP *kep_betolt_ut(const char *utvonal) { return load_bitmap(utvonal, nullptr); }
+
+BITMAP *kep_betolt(const char *fajlnev) { return kep_betolt_ut(adat_utvonal(fajlnev).c_str()); }
 
 void kep_elenged(BITMAP *&kep)
 {
@@ -74,7 +66,4 @@ void kep_elenged(BITMAP *&kep)
     }
 }
 
-void vscreen_kirajzol()
-{
-    blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-}
+void vscreen_kirajzol() { blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H); }

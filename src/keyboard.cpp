@@ -11,7 +11,8 @@ static const char *const tovek[BETU_DB] = {
     "s", "t", "u", "v", "w", "x", "y", "z", "aa", "ee", "ii", "oo", "ooo", "oooo", "uu", "uuu",
     "uuuu"};
 
-// Layout: two rows from (BAL, FELSO); the second row starts one key further right.
+// Layout: two rows from (BAL, FELSO); the second row starts one key further right,
+// so that each of its keys lies exactly under a key of the first.
 constexpr int BAL = 50;
 constexpr int FELSO = 400;
 constexpr int ELSO_SOR = 18; // keys 0-17 form the first row
@@ -26,14 +27,14 @@ static void utvonal(int i, int allapot, char (&str)[15])
     std::snprintf(str, sizeof str, "Data%c%s%d.bmp", OTHER_PATH_SEPARATOR, tovek[i], allapot);
 }
 
-static BITMAP *allapot_kepe(int i, int allapot)
+// The picture of key i in its current state, loaded from the key's own path
+// the first time that state is shown.
+static BITMAP *allapot_kepe(int i)
 {
-    const int s = allapot - 1;
+    const int s = x[i].allapot - 1;
     if (!betoltve[i][s]) {
         betoltve[i][s] = true;
-        char str[15];
-        utvonal(i, allapot, str);
-        kepek[i][s] = load_bitmap(str, nullptr);
+        kepek[i][s] = kep_betolt_ut(x[i].str);
     }
     return kepek[i][s];
 }
@@ -47,12 +48,12 @@ void init_betuk()
     for (int i = 0; i < BETU_DB; i++) {
         Betu &b = x[i];
         b.allapot = SZABAD;
-        b.kep = allapot_kepe(i, SZABAD);
+        b.kep = allapot_kepe(i);
         if (i < ELSO_SOR) {
             b.x = BAL + KEY_SIZE * i;
             b.y = FELSO;
         } else {
-            b.x = BAL + KEY_SIZE * i - 595;
+            b.x = BAL + KEY_SIZE * (i - (ELSO_SOR - 1)); // under key i - 17 of row one
             b.y = FELSO + KEY_SIZE;
         }
         b.xmax = b.x + KEY_SIZE;
@@ -68,7 +69,7 @@ void init_kep()
     // The extra vowel keys keep the state-1 picture they got at the start of the game.
     for (int i = 0; i < SIMA_BETUK; i++)
         if (x[i].allapot >= SZABAD && x[i].allapot <= KIEMELT)
-            x[i].kep = allapot_kepe(i, x[i].allapot);
+            x[i].kep = allapot_kepe(i);
 }
 
 void ki()
@@ -96,6 +97,8 @@ bool betun_van(const Betu &b, int px, int py)
 {
     return b.x <= px && px <= b.xmax && b.y <= py && py <= b.ymax;
 }
+
+void betu_hasznalt(int i) { x[i].allapot = HASZNALT; }
 
 void betuk_elengedese()
 {

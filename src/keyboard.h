@@ -1,6 +1,6 @@
 // The on-screen letter keyboard: the table `x` of 35 keys with their layout,
-// states and pictures, its drawing and the hover pass. The game owns the
-// click pass; the secret word marks keys used and borrows their pictures.
+// states and pictures, its drawing and the hover pass. The game screen owns
+// the click pass; the secret word marks keys used and borrows their pictures.
 #ifndef AKASZTOFA_KEYBOARD_H
 #define AKASZTOFA_KEYBOARD_H
 
@@ -15,9 +15,9 @@ struct Betu {
     BITMAP *kep;    // that picture, or NULL when it could not be loaded
 };
 
-constexpr int BETU_DB = 35;   // keys in the table
+constexpr int BETU_DB = 35;    // keys in the table
 constexpr int SIMA_BETUK = 26; // keys 0-25 stand for 'a' + index; 26-34 are the extra vowels
-constexpr int KEY_SIZE = 35;  // a key picture is KEY_SIZE x KEY_SIZE
+constexpr int KEY_SIZE = 35;   // a key picture is KEY_SIZE x KEY_SIZE
 
 constexpr int SZABAD = 1;
 constexpr int HASZNALT = 2;
@@ -27,23 +27,19 @@ extern Betu x[BETU_DB];
 
 // Picture stem of key i ("a" ... "z", "aa" ... "uuuu").
 const char *betu_tov(int i);
-
-// Sets the keyboard up for a new game: state-1 paths and pictures, layout.
+// Called by the game's set-up: every key free, state-1 paths and pictures, layout.
 void init_betuk();
-
 // Brings every key's path and (for keys 0-25) picture up to date with its state.
 void init_kep();
-
 // Draws keys 0-25 into vscreen; the extra vowel keys are never drawn.
 void ki();
-
 // Hover pass: free keys under the pointer are drawn highlighted, then turn free again.
 void ellenoriz();
-
 // Is (px, py) on the key? All four bounds inclusive, so border points hit both neighbours.
 bool betun_van(const Betu &b, int px, int py);
-
-// Releases every key picture (at shut-down).
+// The one way a key becomes used: the word's set-up and the game's clicks call it.
+void betu_hasznalt(int i);
+// Called by main at the end of the run: releases every key picture.
 void betuk_elengedese();
 
 #endif

@@ -1,17 +1,20 @@
 // akasztofa: a letter-guessing word game. The program is procedural on
 // purpose: free functions, plain records and a few globals (the back buffer,
-// the tick counters, the key table and the secret word), one module per
-// concern. Screens are functions that run their own loop and return.
-#include "main.h"
-
+// the tick counters, the key table and the secret word), one file per
+// concern and one per screen. Every screen has the same entries: a set-up, a
+// pass (one step), a spin (one turn of its loop), a tear-down and a runner.
 #include "grafika.h"
-#include "screens.h"
+#include "keyboard.h"
+#include "screen_menu.h"
+#include "timers.h"
 
 int main()
 {
     if (grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
         return 1;
+    idozito_modul();
     jatekmenu();
+    betuk_elengedese(); // the key pictures are shared by every game of the run
     grafika_ki();
     return 0;
 }

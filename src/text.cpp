@@ -1,5 +1,9 @@
 #include "text.h"
 
+// Where the verdict of a guess appears and how long it holds the game.
+constexpr int UZENET_X = 100, UZENET_Y = 300;
+constexpr int UZENET_SZUNET_MS = 300;
+
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)
 {
@@ -17,4 +21,11 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
                         static_cast<int>(h * multiplier));
     destroy_bitmap(scratch);
     return -1;
+}
+
+void tipp_uzenet(const char *msg)
+{
+    // On the visible screen, over the last frame shown: the back buffer is mid-frame.
+    textout_hack(screen, font, UZENET_X, UZENET_Y, 2.0, msg, makecol(255, 255, 255));
+    rest(UZENET_SZUNET_MS);
 }

@@ -1,5 +1,6 @@
 // Enlarged text: the 8-pixel font drawn two or three times larger through a
-// scratch bitmap and a masked stretch copy. Used for the game's messages.
+// scratch bitmap and a masked stretch copy, and the guess verdicts that the
+// word search and the game's click pass show with it.
 #ifndef AKASZTOFA_TEXT_H
 #define AKASZTOFA_TEXT_H
 
@@ -11,5 +12,9 @@
 // (nothing drawn), -1 after drawing.
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color);
+
+// A guess verdict ("Jo valasz.", "Rossz valasz."): drawn enlarged straight
+// onto the visible screen, then everything holds for 300 ms.
+void tipp_uzenet(const char *msg);
 
 #endif

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 
 namespace {
 
@@ -86,4 +87,13 @@ TEST_F(Idozito, KeresesSzunetEgyTalalatonkent)
     }
     destroy_bitmap(screen);
     screen = nullptr;
+}
+
+TEST(Szamlalok, AtomikusakEsNullarolIndulnak)
+{
+    static_assert(std::is_same_v<decltype(counter), std::atomic<int>>);
+    static_assert(std::is_same_v<decltype(vill), std::atomic<int>>);
+    const int elotte = counter2;
+    szamlalo2();
+    EXPECT_EQ(counter2, elotte + 1);
 }

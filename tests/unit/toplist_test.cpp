@@ -1,8 +1,9 @@
 // The top list file: reading, the placement rule, writing and the atomic replace.
 #include "allegro_fixture.h"
 
-#include "game.h"
+#include "toplist.h"
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <sys/resource.h>

@@ -1,8 +1,9 @@
-// The main menu's and the top-list screen's passes, driven one at a time.
+// The top-list screen, pass by pass and turn by turn.
 #include "allegro_fixture.h"
 
 #include "grafika.h"
-#include "screens.h"
+#include "button.h"
+#include "screen_toplist.h"
 #include "timers.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@
 
 namespace {
 
-class Kepernyok : public MunkaTeszt {
+class ToplistaKepernyo : public MunkaTeszt {
 protected:
     void SetUp() override
     {
@@ -24,66 +25,7 @@ int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 
 } // namespace
 
-TEST_F(Kepernyok, MenuGombokKovetikAMutatot)
-{
-    struct Eset {
-        const char *nev;
-        int px, py;
-        const char *start, *top, *exit;
-    };
-    const Eset esetek[] = {
-        {"sehol", 400, 500, "start1.bmp", "top101.bmp", "exit1.bmp"},
-        {"start felett", 100, 160, "start2.bmp", "top101.bmp", "exit1.bmp"},
-        {"toplista felett", 219, 239, "start1.bmp", "top102.bmp", "exit1.bmp"},
-        {"kilepes felett", 51, 331, "start1.bmp", "top101.bmp", "exit2.bmp"},
-        {"start szelen kivul", 50, 160, "start1.bmp", "top101.bmp", "exit1.bmp"},
-    };
-    Menu m{};
-    menu_kezdes(m);
-    for (const Eset &e : esetek) {
-        mouse_x = e.px;
-        mouse_y = e.py;
-        menu_lepes(m);
-        EXPECT_EQ(gomb_szin(START_GOMB), tesztszin(e.start)) << e.nev;
-        EXPECT_EQ(gomb_szin(TOP_GOMB), tesztszin(e.top)) << e.nev;
-        EXPECT_EQ(gomb_szin(EXIT_GOMB), tesztszin(e.exit)) << e.nev;
-        // The background, the opaque band of the overlay, and the copy on the screen.
-        EXPECT_EQ(getpixel(vscreen, 700, 500), tesztszin("menuhatter.bmp"));
-        EXPECT_EQ(getpixel(vscreen, 500, 50), tesztszin("menuhatter2.bmp"));
-        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << e.nev;
-        EXPECT_EQ(m.kilep, 0);
-    }
-    menu_vege(m);
-}
-
-TEST_F(Kepernyok, MenuKilepesGombEsHianyzoKepek)
-{
-    Menu m{};
-    menu_kezdes(m);
-    const int elotte = menu;
-    mouse_x = 100;
-    mouse_y = 340;
-    mouse_b = 1;
-    menu_lepes(m);
-    EXPECT_EQ(m.kilep, 1);
-    EXPECT_EQ(menu, elotte - 1);
-    menu_vege(m);
-
-    // Without any picture the menu still runs and its buttons still work.
-    std::system("rm -rf Data");
-    clear_to_color(vscreen, makecol(7, 7, 7));
-    Menu ures{};
-    menu_kezdes(ures);
-    mouse_b = 0;
-    menu_lepes(ures);
-    EXPECT_EQ(getpixel(vscreen, 100, 160), makecol(7, 7, 7));
-    mouse_b = 1;
-    menu_lepes(ures);
-    EXPECT_EQ(ures.kilep, 1);
-    menu_vege(ures);
-}
-
-TEST_F(Kepernyok, ToplistaTizSoraAHelyen)
+TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
 {
     fajl_ir("top.top", "ANNA 300\nBELA 250\nCILI 200\n");
     Toplap t{};
@@ -113,7 +55,7 @@ TEST_F(Kepernyok, ToplistaTizSoraAHelyen)
     topf_vege(t);
 }
 
-TEST_F(Kepernyok, ToplistaVisszaGomb)
+TEST_F(ToplistaKepernyo, ToplistaVisszaGomb)
 {
     Toplap t{};
     topf_kezdes(t);
@@ -137,11 +79,11 @@ TEST_F(Kepernyok, ToplistaVisszaGomb)
     topf_vege(t);
 }
 
-// The lightning cycle, pass by pass, as the screen's loop runs it: pass A on
-// every menu tick, and between two menu ticks pass B for every pending
-// lightning tick while the flash window is open. A lightning tick comes
-// after every second menu tick.
-TEST_F(Kepernyok, VillamCiklus)
+// The lightning cycle, turn by turn through the screen's own spin: a menu
+// tick before every second turn's first spin, a lightning tick after every
+// second menu tick, and spins in between while pending lightning ticks are
+// worked off inside the flash window.
+TEST_F(ToplistaKepernyo, VillamCiklus)
 {
     auto keret_szama = [](BITMAP *b) {
         for (int d = 1; d <= 7; d++)
@@ -155,12 +97,13 @@ TEST_F(Kepernyok, VillamCiklus)
     std::vector<int> mutatott; // the frame each pass shows
     for (int menet = 0; menet < 130; menet++) {
         menu = 1;
-        topf_lepes(t);
+        topf_kor(t);
+        ASSERT_EQ(menu, 0);
         mutatott.push_back(keret_szama(vscreen));
         if (menet % 2 == 1)
             vill += 1;
         while (vill > 0 && t.lo > 50)
-            topf_villam(t);
+            topf_kor(t);
     }
     std::vector<int> vart(130, 1);
     // After pass 50 the window opens on a backlog of 25 ticks, loaded back to
@@ -180,13 +123,14 @@ TEST_F(Kepernyok, VillamCiklus)
     Toplap u{};
     topf_kezdes(u);
     u.lo = 51;
+    menu = 0;
     std::vector<int> sorrend;
     for (int k = 0; k < 9; k++) {
         vill = 1;
-        topf_villam(u);
+        topf_kor(u);
+        EXPECT_EQ(vill, 0);
         sorrend.push_back(keret_szama(u.hatter));
     }
     EXPECT_EQ(sorrend, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3}));
-    EXPECT_EQ(vill, 0);
     topf_vege(u);
 }

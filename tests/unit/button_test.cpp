@@ -1,10 +1,7 @@
-// The program frame: button areas of the menus and the tick counters.
-#include "allegro_fixture.h"
+// The menus' button areas.
+#include "button.h"
 
-#include "screens.h"
-#include "timers.h"
-
-#include <type_traits>
+#include <gtest/gtest.h>
 
 struct GombPont {
     const char *nev;
@@ -41,13 +38,4 @@ TEST(GombTerulet, HatarpontokTablaja)
     EXPECT_TRUE(gombon(EXIT_GOMB, 219, 359));
     EXPECT_FALSE(gombon(BACK_GOMB, 315, 510));
     EXPECT_TRUE(gombon(BACK_GOMB, 484, 529));
-}
-
-TEST(Szamlalok, AtomikusakEsNullarolIndulnak)
-{
-    static_assert(std::is_same_v<decltype(counter), std::atomic<int>>);
-    static_assert(std::is_same_v<decltype(vill), std::atomic<int>>);
-    const int elotte = counter2;
-    szamlalo2();
-    EXPECT_EQ(counter2, elotte + 1);
 }

@@ -1,10 +1,11 @@
 #include "allegro_fixture.h"
 
+#include "allegro_nodisplay.h"
+
 #include "grafika.h"
 #include "keyboard.h"
 #include "timers.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,33 +16,10 @@
 
 namespace {
 
-// SCREEN_W and SCREEN_H come from the graphics driver; this stand-in gives
-// them the window's size without opening one.
-GFX_DRIVER meret_driver;
-
 class AllegroKornyezet : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        ASSERT_EQ(install_allegro(SYSTEM_NONE, &errno, atexit), 0);
-        set_color_depth(32);
-        meret_driver.w = 800;
-        meret_driver.h = 600;
-        gfx_driver = &meret_driver;
-        screen = create_bitmap(800, 600);
-        vscreen = create_bitmap(800, 600);
-        ASSERT_NE(screen, nullptr);
-        ASSERT_NE(vscreen, nullptr);
-    }
-    void TearDown() override
-    {
-        betuk_elengedese();
-        destroy_bitmap(vscreen);
-        destroy_bitmap(screen);
-        vscreen = nullptr;
-        screen = nullptr;
-        gfx_driver = nullptr;
-    }
+    void SetUp() override { ASSERT_TRUE(kijelzo_nelkul_indit()); }
+    void TearDown() override { kijelzo_nelkul_leallit(); }
 };
 
 const auto *kornyezet = ::testing::AddGlobalTestEnvironment(new AllegroKornyezet);

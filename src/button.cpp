@@ -1,0 +1,24 @@
+#include "button.h"
+
+#include "grafika.h"
+
+constexpr int GOMB_W = 170, GOMB_H = 30;
+
+bool gombon(Gomb g, int px, int py)
+{
+    return g.x < px && px <= g.x + GOMB_W - 1 && g.y < py && py <= g.y + GOMB_H - 1;
+}
+
+bool gomb_kattintva(Gomb g) { return gombon(g, mouse_x, mouse_y) && (mouse_b & 1); }
+
+void gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
+{
+    kep_elenged(kep);
+    kep = kep_betolt(gombon(g, mouse_x, mouse_y) ? kiemelt : normal);
+}
+
+void gomb_rajz(BITMAP *kep, Gomb g)
+{
+    if (kep)
+        blit(kep, vscreen, 0, 0, g.x, g.y, kep->w, kep->h);
+}

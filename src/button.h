@@ -1,0 +1,27 @@
+// The picture buttons of the menu screens: their places, the hit rule, and
+// the picture that follows the pointer. Used by the main menu and the
+// top-list screen.
+#ifndef AKASZTOFA_BUTTON_H
+#define AKASZTOFA_BUTTON_H
+
+#include <allegro.h>
+
+// A button picture's top-left corner; its area is x < px <= x + 169, y < py <= y + 29.
+struct Gomb {
+    int x, y;
+};
+constexpr Gomb START_GOMB{50, 150};
+constexpr Gomb TOP_GOMB{50, 210};
+constexpr Gomb EXIT_GOMB{50, 330};
+constexpr Gomb BACK_GOMB{315, 500};
+
+// Is the pointer (px, py) on the button? Lower bounds exclusive, upper inclusive.
+bool gombon(Gomb g, int px, int py);
+// Is the left button held with the pointer on the button, at this moment?
+bool gomb_kattintva(Gomb g);
+// Releases the button's picture and loads the one for where the pointer is now.
+void gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt);
+// Draws the picture at the button's place at its own size; nothing when NULL.
+void gomb_rajz(BITMAP *kep, Gomb g);
+
+#endif

@@ -1,0 +1,14 @@
+// One step of the end screens' fades on a bitmap, over at most the 800 x 600
+// screen: toward white after a win, toward black after a loss. 32-bit
+// bitmaps take a fast path over whole rows. Used by the end screens.
+#ifndef AKASZTOFA_FADE_H
+#define AKASZTOFA_FADE_H
+
+#include <allegro.h>
+
+// A channel below 250 rises by 5 (at most to 254); 250 and above stay.
+void feherites(BITMAP *bmp);
+// A channel above 5 falls by 5 (at least to 1); 5 and below stay.
+void sotetites(BITMAP *bmp);
+
+#endif

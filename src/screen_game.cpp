@@ -1,0 +1,149 @@
+#include "screen_game.h"
+
+#include "grafika.h"
+#include "keyboard.h"
+#include "screen_end.h"
+#include "text.h"
+#include "timers.h"
+#include "toplist.h"
+#include "word.h"
+
+#include <cstdio>
+
+// Screen places of the game.
+constexpr int EMBER_X = 573, EMBER_Y = 97, EMBER_W = 100, EMBER_H = 175;
+constexpr int PONT_X = 500, PONT_Y = 10;
+constexpr int KERDES_X = 100, KERDES_Y = 250;
+constexpr int STR_SZAMJEGY = 5; // "Data/N.bmp": the stage digit
+
+void jatek_kezdes(Jatek &j)
+{
+    j = Jatek{};
+    j.hatter = kep_betolt("hatter.bmp");
+    std::snprintf(j.str, sizeof j.str, "%s", adat_utvonal("0.bmp").c_str());
+    idozito(szamlalo, JATEK_PERIODUS);
+    idozito(szamlalo2, JATEK_PERIODUS);
+    init_betuk();
+    beolvas();
+    initszo();
+    show_mouse(screen);
+}
+
+// The click pass: every free key under the sampled pointer, in index order,
+// while the button is still held (a pause of an earlier key may have let it go).
+static void kattintasok(Jatek &j)
+{
+    for (int i = 0; i < BETU_DB; i++) {
+        if (!betun_van(x[i], j.xm, j.ym) || x[i].allapot != SZABAD || !(mouse_b & 1))
+            continue;
+        betu_hasznalt(i);
+        // The extra vowel keys hold no letter of the word: such a click only
+        // uses the key up, with no verdict at all.
+        if (i >= SIMA_BETUK)
+            continue;
+        j.jo = kereses(i);
+        if (j.jo == 1) {
+            j.pontszam += JO_PONT;
+        } else {
+            tipp_uzenet("Rossz valasz.");
+            j.elet += 1;
+        }
+    }
+}
+
+static void keret(Jatek &j)
+{
+    clear_bitmap(vscreen);
+    j.xm = mouse_x;
+    j.ym = mouse_y;
+    if (j.hatter)
+        blit(j.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    kattintasok(j);
+    ki();
+    ellenoriz();
+    // Past the last stage (two wrong keys in one frame) the full figure still shows.
+    j.str[STR_SZAMJEGY] = static_cast<char>('0' + (j.elet < ELETEK ? j.elet : ELETEK));
+    kep_elenged(j.ember);
+    j.ember = kep_betolt_ut(j.str);
+    if (j.ember)
+        blit(j.ember, vscreen, 0, 0, EMBER_X, EMBER_Y, EMBER_W, EMBER_H);
+    kiirszo();
+    textprintf_ex(vscreen, font, PONT_X, PONT_Y, makecol(0, 0, 0), -1, "Pontszam:%d", j.pontszam);
+    textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.",
+                 makecol(255, 255, 255));
+    vscreen_kirajzol();
+}
+
+// Shown instead of a game when the word list gave no word; ends on Escape
+// or on a fresh click (the click that started the game does not count).
+static void hiba_uzenet(Jatek &j)
+{
+    const bool lenyomva = mouse_b & 1;
+    if (j.elengedve && lenyomva) {
+        j.kilep = 1;
+        return;
+    }
+    j.elengedve = j.elengedve || !lenyomva;
+    const int feher = makecol(255, 255, 255);
+    clear_to_color(vscreen, makecol(40, 20, 20));
+    textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", 200, 280, feher, -1);
+    textout_ex(vscreen, font, "Nyomj ESC-et.", 200, 300, feher, -1);
+    vscreen_kirajzol();
+}
+
+void jatek_lepes(Jatek &j)
+{
+    if (szo[0] == '\0') {
+        hiba_uzenet(j);
+        return;
+    }
+    keret(j);
+    // A won game is never also shown as lost.
+    if (nyeres())
+        j.vege = NYERT;
+    else if (j.elet >= ELETEK)
+        j.vege = VESZTETT;
+}
+
+// After the win screen: the name entry, the name on standard output, the top-list update.
+static void rogzites(Jatek &j)
+{
+    j.rogzitve = true;
+    nevmegadas(j.nev);
+    if (bezaras)
+        return; // the window was closed during the entry: nothing is written on the way out
+    std::fputs(j.nev, stdout);
+    std::fflush(stdout);
+    toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
+}
+
+void jatek_kor(Jatek &j)
+{
+    if (counter > 0) {
+        jatek_lepes(j);
+        if (j.vege != FOLYIK && j.kilep != 1) {
+            j.vege == NYERT ? nyertes_kepernyo() : vesztes_kepernyo();
+            j.kilep = 1;
+            j.nyert = j.vege == NYERT;
+        }
+        counter -= 1; // after the end screen, which consumed ticks of its own
+    }
+    // Recorded only after the win screen, and once: never before the first frame.
+    if (j.nyert && !j.rogzitve)
+        rogzites(j);
+}
+
+void jatek_vege(Jatek &j)
+{
+    kep_elenged(j.hatter);
+    kep_elenged(j.ember);
+}
+
+void play()
+{
+    Jatek j;
+    jatek_kezdes(j);
+    while (j.kilep != 1 && !key[KEY_ESC] && !bezaras)
+        jatek_kor(j);
+    jatek_vege(j);
+}

@@ -1,0 +1,46 @@
+// One game: the frame with its click pass, score and stage picture; then the
+// win or loss screen, and after a win the name entry and the top-list
+// update. Started by the main menu's Start button; paced by `counter`.
+#ifndef AKASZTOFA_SCREEN_GAME_H
+#define AKASZTOFA_SCREEN_GAME_H
+
+#include "screen_name.h"
+
+#include <allegro.h>
+
+constexpr int ELETEK = 8;   // the eighth wrong guess loses
+constexpr int JO_PONT = 50; // score for a correct key
+
+enum Vegjatek { FOLYIK, NYERT, VESZTETT }; // how the latest frame left the game
+
+// State of one game.
+struct Jatek {
+    int elet;          // wrong guesses so far
+    int pontszam;      // score
+    int jo;            // verdict of the latest search: 1 found, 0 not found
+    BITMAP *hatter;    // game background
+    BITMAP *ember;     // stage picture of the current frame
+    char str[16];      // path of the stage picture; its digit follows elet
+    int xm, ym;        // pointer sampled at the start of the frame
+    Vegjatek vege;     // set by the frame that ends the game
+    int kilep;         // 1 once an end screen has run (or the no-word message is dismissed)
+    bool nyert;        // the win screen has run: the result is to be recorded
+    bool rogzitve;     // the result has been recorded (once per game)
+    bool elengedve;    // no-word message: the button was free since it appeared
+    Nev nev;
+};
+
+// Set-up: fresh state, background, timers, keyboard, word and its ends revealed.
+void jatek_kezdes(Jatek &j);
+// One pass: a whole frame up to its copy to the screen and the win and loss
+// tests; or, when the word list gave no word, the message screen.
+void jatek_lepes(Jatek &j);
+// One turn of the loop: on a pending tick the pass, the end screen it calls
+// for, and the tick's decrement; then, on every turn, the record of a win.
+void jatek_kor(Jatek &j);
+// Tear-down: releases the game's pictures (the key pictures stay for the next game).
+void jatek_vege(Jatek &j);
+// Runner, called by the main menu: until the game ends, Escape or the window's close.
+void play();
+
+#endif

@@ -1,0 +1,77 @@
+#include "screen_menu.h"
+
+#include "button.h"
+#include "grafika.h"
+#include "screen_game.h"
+#include "screen_toplist.h"
+#include "timers.h"
+
+void menu_kezdes(Menu &m)
+{
+    m.hatter = kep_betolt("menuhatter.bmp");
+    m.hatter2 = kep_betolt("menuhatter2.bmp");
+    m.top = kep_betolt("top101.bmp");
+    m.start = kep_betolt("start1.bmp");
+    m.exit = kep_betolt("exit1.bmp");
+    idozito(menuf, MENU_PERIODUS);
+    m.kilep = 0;
+    show_mouse(screen);
+}
+
+MenuValasz menu_lepes(Menu &m)
+{
+    gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
+    gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp");
+    gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp");
+
+    if (m.hatter)
+        blit(m.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    if (m.hatter2)
+        masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    gomb_rajz(m.start, START_GOMB);
+    gomb_rajz(m.top, TOP_GOMB);
+    gomb_rajz(m.exit, EXIT_GOMB);
+    vscreen_kirajzol();
+
+    if (gomb_kattintva(EXIT_GOMB)) {
+        m.kilep = 1;
+        return KILEPES;
+    }
+    if (gomb_kattintva(START_GOMB))
+        return INDITAS;
+    return gomb_kattintva(TOP_GOMB) ? TOPLISTA : SEMMI;
+}
+
+void menu_kor(Menu &m)
+{
+    if (menu <= 0)
+        return;
+    MenuValasz v = menu_lepes(m);
+    if (v == INDITAS && !bezaras) {
+        play();
+        // The pointer of this moment: a game that ends with the button held
+        // over the top-list button opens the list in this same pass.
+        v = gomb_kattintva(TOP_GOMB) ? TOPLISTA : SEMMI;
+    }
+    if (v == TOPLISTA && !bezaras)
+        topf();
+    menu -= 1;
+}
+
+void menu_vege(Menu &m)
+{
+    kep_elenged(m.hatter);
+    kep_elenged(m.hatter2);
+    kep_elenged(m.start);
+    kep_elenged(m.top);
+    kep_elenged(m.exit);
+}
+
+void jatekmenu()
+{
+    Menu m{};
+    menu_kezdes(m);
+    while (m.kilep != 1 && !bezaras)
+        menu_kor(m);
+    menu_vege(m);
+}

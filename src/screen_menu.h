@@ -1,0 +1,30 @@
+// The main menu `jatekmenu`, the program's main loop: a background, an
+// overlay and three picture buttons (start, top list, exit) that follow the
+// pointer. Run by main; it runs the game and the top-list screen.
+#ifndef AKASZTOFA_SCREEN_MENU_H
+#define AKASZTOFA_SCREEN_MENU_H
+
+#include <allegro.h>
+
+struct Menu {
+    BITMAP *hatter, *hatter2;
+    BITMAP *start, *top, *exit;
+    int kilep; // 1 once the exit button has been clicked
+};
+
+// The button a pass found clicked, tested in this order.
+enum MenuValasz { SEMMI, KILEPES, INDITAS, TOPLISTA };
+
+// Set-up: pictures, the menu tick, the pointer.
+void menu_kezdes(Menu &m);
+// One pass: pictures follow the pointer, draw and show; returns the button clicked.
+MenuValasz menu_lepes(Menu &m);
+// One turn of the loop: on a pending `menu` tick the pass, then the game or
+// the top-list screen it asks for, then the tick's decrement.
+void menu_kor(Menu &m);
+// Tear-down: releases the menu's pictures.
+void menu_vege(Menu &m);
+// Runner, called by main: until the exit button is clicked or the window is closed.
+void jatekmenu();
+
+#endif

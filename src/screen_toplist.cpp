@@ -1,0 +1,88 @@
+#include "screen_toplist.h"
+
+#include "button.h"
+#include "grafika.h"
+#include "timers.h"
+
+#include <cstdio>
+
+constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
+constexpr int STR_SZAMJEGY = 11; // "Data/villamN.bmp": the frame digit
+
+static void keret_betolt(Toplap &t)
+{
+    t.str[STR_SZAMJEGY] = t.i;
+    kep_elenged(t.hatter);
+    t.hatter = kep_betolt_ut(t.str);
+}
+
+void topf_kezdes(Toplap &t)
+{
+    t.kilepo = 0;
+    t.hatter = kep_betolt("villam1.bmp");
+    t.back = kep_betolt("back1.bmp");
+    std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal("villam1.bmp").c_str());
+    idozito(menuf, MENU_PERIODUS);
+    idozito(villam, VILLAM_PERIODUS);
+    t.i = '1';
+    t.lo = 0;
+    toplista_olvas(TOP_FAJL, t.lista);
+}
+
+void topf_lepes(Toplap &t)
+{
+    gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
+    if (t.hatter)
+        blit(t.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    gomb_rajz(t.back, BACK_GOMB);
+    const int feher = makecol(255, 255, 255);
+    for (int n = 0; n < TOP_DB; n++)
+        textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher, -1, "%d.%s  %d",
+                      n + 1, t.lista.nevek[n], t.lista.pontok[n]);
+    vscreen_kirajzol();
+    if (gomb_kattintva(BACK_GOMB))
+        t.kilepo = 1;
+    t.lo += 1;
+    if (t.lo > CIKLUS_VEGE) {
+        t.lo = 0;
+        t.i = '1';
+        keret_betolt(t);
+    }
+}
+
+void topf_villam(Toplap &t)
+{
+    keret_betolt(t);
+    // After frame 7 the digit falls back to 1 and is advanced at once: 2 ... 7 again.
+    if (t.i > '6')
+        t.i = '1';
+    t.i += 1;
+}
+
+void topf_kor(Toplap &t)
+{
+    if (menu > 0) {
+        topf_lepes(t);
+        menu -= 1;
+    }
+    // Pending lightning ticks are worked off only inside the flash window.
+    if (vill > 0 && t.lo > VILLAM_KEZDET) {
+        topf_villam(t);
+        vill -= 1;
+    }
+}
+
+void topf_vege(Toplap &t)
+{
+    kep_elenged(t.hatter);
+    kep_elenged(t.back);
+}
+
+void topf()
+{
+    Toplap t{};
+    topf_kezdes(t);
+    while (t.kilepo != 1 && !bezaras)
+        topf_kor(t);
+    topf_vege(t);
+}

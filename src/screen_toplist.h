@@ -1,0 +1,38 @@
+// The top-list screen `topf`: the ten entries of "top.top" over a background
+// in which a lightning flash plays every 3.25 s, and a back button. Run by
+// the main menu; paced by `menu`, the flash by `vill`.
+#ifndef AKASZTOFA_SCREEN_TOPLIST_H
+#define AKASZTOFA_SCREEN_TOPLIST_H
+
+#include "toplist.h"
+
+#include <allegro.h>
+
+constexpr int CIKLUS_VEGE = 64;   // lo runs 0 ... 64: a cycle of 65 menu ticks
+constexpr int VILLAM_KEZDET = 50; // the flash plays while lo is above this
+
+struct Toplap {
+    BITMAP *hatter; // current lightning frame
+    BITMAP *back;   // back button, normal or highlighted
+    char str[20];   // path of the frame: Data/villamN.bmp
+    char i;         // the next frame digit, '1' ... '7'
+    int lo;         // menu ticks into the lightning cycle, 0 ... 64
+    Toplista lista;
+    int kilepo;     // 1 once the back button has been clicked
+};
+
+// Set-up: frame 1, the back button, the menu and lightning ticks, the list read afresh.
+void topf_kezdes(Toplap &t);
+// One pass, on a menu tick: back button, background, the ten lines, the cycle counter.
+void topf_lepes(Toplap &t);
+// The lightning step: loads the next frame of the flash.
+void topf_villam(Toplap &t);
+// One turn of the loop: the pass on a pending `menu` tick; then, inside the
+// flash window, the lightning step on a pending `vill` tick.
+void topf_kor(Toplap &t);
+// Tear-down: releases the pictures.
+void topf_vege(Toplap &t);
+// Runner, called by the main menu: until the back button is clicked or the window is closed.
+void topf();
+
+#endif

@@ -1,0 +1,122 @@
+#include "toplist.h"
+
+#include "reader.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+void toplista_olvas(const char *fajl, Toplista &t)
+{
+    std::FILE *f = std::fopen(fajl, "rt");
+    toplista_olvas_fajlbol(f, t);
+    if (f)
+        std::fclose(f);
+}
+
+void toplista_olvas_fajlbol(std::FILE *f, Toplista &t)
+{
+    int k = 0;
+    if (f) {
+        // An entry is a name token and a number; an attempt that finds no
+        // number does not count, and the next one starts where it stopped.
+        std::size_t hossz;
+        while (k < TOP_DB && token_olvas(f, t.nevek[k], sizeof t.nevek[k], &hossz))
+            if (egesz_olvas(f, &t.pontok[k]))
+                k++;
+    }
+    for (; k < TOP_DB; k++) {
+        t.nevek[k][0] = '\0';
+        t.pontok[k] = 0;
+    }
+}
+
+static void bejegyzes(Toplista &t, int i, const char *nev, int pont)
+{
+    std::snprintf(t.nevek[i], sizeof t.nevek[i], "%s", nev);
+    t.pontok[i] = pont;
+}
+
+void toplista_elhelyez(Toplista &t, const char *nev, int pont)
+{
+    for (int i = TOP_DB - 1; i >= 1; i--)
+        if (t.pontok[i] < pont && pont < t.pontok[i - 1]) {
+            bejegyzes(t, i, nev, pont);
+            break;
+        }
+    if (t.pontok[0] < pont)
+        bejegyzes(t, 0, nev, pont);
+}
+
+void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1])
+{
+    std::size_t n = 0;
+    for (; nev[n] != '\0' && n < NEV_MAX; n++) {
+        const unsigned char c = static_cast<unsigned char>(nev[n]);
+        kimenet[n] = std::isspace(c) || c < 32 ? '_' : static_cast<char>(c);
+    }
+    kimenet[n] = '\0';
+    if (n == 0)
+        std::snprintf(kimenet, sizeof kimenet, "%s", NEVTELEN);
+}
+
+bool toplista_ir(const char *fajl, const Toplista &t)
+{
+    // A new file beside the old one, renamed over it only when complete:
+    // a crash or a full disk in the middle never costs the old list.
+    std::string ideiglenes = std::string(fajl) + ".XXXXXX";
+    const int fd = mkstemp(&ideiglenes[0]);
+    if (fd < 0) {
+        std::fprintf(stderr, "akasztofa: a toplista nem irhato (%s): %s\n", fajl,
+                     std::strerror(errno));
+        return false;
+    }
+    struct stat regi;
+    fchmod(fd, stat(fajl, &regi) == 0 ? (regi.st_mode & 07777) : 0644);
+    std::FILE *f = fdopen(fd, "wt");
+    bool jo = f != nullptr;
+    if (f) {
+        for (int i = 0; i < TOP_DB; i++) {
+            char nev[NEV_MAX + 1];
+            nev_fajlba(t.nevek[i], nev);
+            if (std::fprintf(f, "%s %d\n", nev, t.pontok[i]) < 0)
+                jo = false;
+        }
+        jo = std::fflush(f) == 0 && jo;
+        jo = fsync(fileno(f)) == 0 && jo;
+        jo = std::fclose(f) == 0 && jo;
+    } else {
+        close(fd);
+    }
+    const int hiba = errno;
+    if (jo && std::rename(ideiglenes.c_str(), fajl) == 0)
+        return true;
+    std::fprintf(stderr, "akasztofa: a toplista nem irhato (%s): %s\n", fajl,
+                 std::strerror(jo ? errno : hiba));
+    std::remove(ideiglenes.c_str());
+    return false;
+}
+
+bool toplista_frissit(const char *fajl, const char *nev, int pont)
+{
+    // Two copies of the game sharing a folder must not place over each other.
+    const std::string zar = std::string(fajl) + ".lock";
+    const int zfd = open(zar.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (zfd >= 0)
+        flock(zfd, LOCK_EX);
+    Toplista t;
+    toplista_olvas(fajl, t);
+    char fajlnev[NEV_MAX + 1];
+    nev_fajlba(nev, fajlnev);
+    toplista_elhelyez(t, fajlnev, pont);
+    const bool jo = toplista_ir(fajl, t);
+    if (zfd >= 0)
+        close(zfd); // releases the lock
+    return jo;
+}

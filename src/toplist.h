@@ -1,0 +1,35 @@
+// The top list file "top.top": ten lines "NAME SCORE", best first. Reading,
+// the placement rule, the crash-safe write and the lock between copies of
+// the game. POSIX and the C library only (no Allegro). Used by the game
+// screen (after a win) and the top-list screen.
+#ifndef AKASZTOFA_TOPLIST_H
+#define AKASZTOFA_TOPLIST_H
+
+#include <cstdio>
+
+constexpr int TOP_DB = 10;
+constexpr int NEV_MAX = 20;                  // longest name, in the entry and in a slot
+constexpr const char *TOP_FAJL = "top.top";
+constexpr const char *NEVTELEN = "NEVTELEN"; // written for an empty name
+
+// The ten best results, entry 0 the best.
+struct Toplista {
+    char nevek[TOP_DB][NEV_MAX + 1];
+    int pontok[TOP_DB];
+};
+
+// Fills all ten entries from the file; what it does not supply is an empty name with 0.
+void toplista_olvas(const char *fajl, Toplista &t);
+// The same from an open file; NULL reads as an empty file.
+void toplista_olvas_fajlbol(std::FILE *f, Toplista &t);
+// The placement rule: the new result overwrites the entry it beats.
+void toplista_elhelyez(Toplista &t, const char *nev, int pont);
+// Writes the ten entries to a temporary file and renames it over `fajl`.
+// On failure the old file stays, a line goes to standard error, and the result is false.
+bool toplista_ir(const char *fajl, const Toplista &t);
+// Reads, places and writes under an exclusive lock, so two copies of the game do not lose a result.
+bool toplista_frissit(const char *fajl, const char *nev, int pont);
+// The form a name takes in the file: one token (spaces become '_'), never empty.
+void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1]);
+
+#endif

@@ -1,0 +1,65 @@
+#include "wordlist.h"
+
+#include "reader.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+char szo[SZO_MERET];
+
+// A word the player can complete: letters a-z only, and it fits szo.
+static bool jatszhato(const char *w, std::size_t hossz)
+{
+    if (hossz == 0 || hossz >= SZO_MERET)
+        return false;
+    for (std::size_t i = 0; i < hossz; i++)
+        if (w[i] < 'a' || w[i] > 'z')
+            return false;
+    return true;
+}
+
+void beolvas()
+{
+    szo[0] = '\0';
+    std::FILE *f = std::fopen("szavak.txt", "rt");
+    if (!f) {
+        std::fprintf(stderr, "akasztofa: a szavak.txt nem nyithato meg\n");
+        return;
+    }
+    beolvas_fajlbol(f);
+    std::fclose(f);
+}
+
+void beolvas_fajlbol(std::FILE *f)
+{
+    szo[0] = '\0';
+    int n = 0;
+    if (!egesz_olvas(f, &n) || n <= 0) {
+        std::fprintf(stderr, "akasztofa: a szavak.txt elejen nincs pozitiv szoszam\n");
+        return;
+    }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    const int k = std::rand() % n;
+
+    // Walk the usable words up to index k; when the file runs out first, the
+    // last usable word stays in szo.
+    char token[SZO_MERET];
+    std::size_t hossz;
+    int index = 0;
+    int kihagyott = 0;
+    while (index <= k && token_olvas(f, token, sizeof token, &hossz)) {
+        if (!jatszhato(token, hossz)) {
+            kihagyott++;
+            continue;
+        }
+        std::memcpy(szo, token, hossz + 1);
+        index++;
+    }
+    if (kihagyott > 0)
+        std::fprintf(stderr, "akasztofa: a szavak.txt %d hasznalhatatlan szavat tartalmaz "
+                             "(csak a-z betuk, legfeljebb %d)\n",
+                     kihagyott, SZO_MERET - 1);
+    if (szo[0] == '\0')
+        std::fprintf(stderr, "akasztofa: a szavak.txt nem tartalmaz hasznalhato szot\n");
+}

@@ -1,0 +1,101 @@
+// The fades toward white and black: the fast kernel against the rule it
+// stands for, pixel by pixel.
+#include "allegro_fixture.h"
+
+#include "fade.h"
+
+#include <algorithm>
+#include <random>
+#include <utility>
+
+namespace {
+
+// The fades as plainly defined: every pixel read, split, changed and written back.
+void referencia(BITMAP *b, bool feher)
+{
+    for (int px = 0; px < std::min(b->w, 800); px++)
+        for (int py = 0; py < std::min(b->h, 600); py++) {
+            const int c = getpixel(b, px, py);
+            int ch[3] = {getr(c), getg(c), getb(c)};
+            for (int &v : ch) {
+                if (feher && v + 5 <= 254)
+                    v += 5;
+                if (!feher && v - 5 > 0)
+                    v -= 5;
+            }
+            putpixel(b, px, py, makecol(ch[0], ch[1], ch[2]));
+        }
+}
+
+} // namespace
+
+TEST(Fakulas, SzelsoPixelekSzabalyai)
+{
+    struct Eset {
+        int be, feher, fekete; // one channel, and its value after one step of each fade
+    };
+    const Eset esetek[] = {{0, 5, 0},       {1, 6, 1},       {5, 10, 5},   {6, 11, 1},
+                           {10, 15, 5},     {128, 133, 123}, {249, 254, 244}, {250, 250, 245},
+                           {254, 254, 249}, {255, 255, 250}};
+    BITMAP *b = create_bitmap(800, 600);
+    for (const Eset &e : esetek) {
+        clear_to_color(b, makecol(e.be, e.be, e.be));
+        feherites(b);
+        EXPECT_EQ(rgb(b, 399, 299), rgb(e.feher, e.feher, e.feher)) << e.be;
+        clear_to_color(b, makecol(e.be, e.be, e.be));
+        sotetites(b);
+        EXPECT_EQ(rgb(b, 0, 599), rgb(e.fekete, e.fekete, e.fekete)) << e.be;
+    }
+    destroy_bitmap(b);
+}
+
+TEST(Fakulas, GyorsLepesEgyezikAReferenciaval)
+{
+    BITMAP *gyors = create_bitmap(800, 600);
+    BITMAP *lassu = create_bitmap(800, 600);
+    std::mt19937 rnd(12345);
+    for (bool feher : {true, false}) {
+        for (int py = 0; py < 600; py++)
+            for (int px = 0; px < 800; px++) {
+                // Plenty of edge values: every channel value appears many times.
+                const int r = rnd() % 256, g = rnd() % 256, bl = rnd() % 256;
+                putpixel(gyors, px, py, makecol(r, g, bl));
+            }
+        putpixel(gyors, 0, 0, makecol(255, 255, 255));
+        putpixel(gyors, 799, 599, makecol(0, 0, 0));
+        blit(gyors, lassu, 0, 0, 0, 0, 800, 600);
+        for (int lepes = 0; lepes < 3; lepes++) {
+            feher ? feherites(gyors) : sotetites(gyors);
+            referencia(lassu, feher);
+            ASSERT_TRUE(egyezik(gyors, lassu, 0, 0, 800, 600)) << feher << " step " << lepes;
+        }
+        if (feher)
+            EXPECT_EQ(rgb(gyors, 0, 0), rgb(255, 255, 255)) << "white stays white";
+        else
+            EXPECT_EQ(rgb(gyors, 799, 599), rgb(0, 0, 0)) << "black stays black";
+    }
+    destroy_bitmap(gyors);
+    destroy_bitmap(lassu);
+}
+
+// Rows that do not split into whole groups of pixels, and bitmaps larger than
+// the fixed 800 x 600 range, which stays untouched beyond it.
+TEST(Fakulas, ParatlanSzelessegEsNagyobbBitkep)
+{
+    std::mt19937 rnd(777);
+    for (const auto &[w, h] : {std::pair{803, 5}, std::pair{798, 3}, std::pair{3, 2}, std::pair{820, 610}}) {
+        BITMAP *gyors = create_bitmap(w, h);
+        BITMAP *lassu = create_bitmap(w, h);
+        for (int py = 0; py < h; py++)
+            for (int px = 0; px < w; px++)
+                putpixel(gyors, px, py, makecol(rnd() % 256, rnd() % 256, rnd() % 256));
+        blit(gyors, lassu, 0, 0, 0, 0, w, h);
+        for (bool feher : {true, false}) {
+            feher ? feherites(gyors) : sotetites(gyors);
+            referencia(lassu, feher);
+            EXPECT_TRUE(egyezik(gyors, lassu, 0, 0, w, h)) << w << "x" << h << " " << feher;
+        }
+        destroy_bitmap(gyors);
+        destroy_bitmap(lassu);
+    }
+}

@@ -1,0 +1,29 @@
+// The win and loss screens: one pass each, on a plain grey frame.
+#include "allegro_fixture.h"
+
+#include "grafika.h"
+#include "screen_end.h"
+
+using VegKepernyo = MunkaTeszt;
+
+TEST_F(VegKepernyo, UzenetekMindenLepesben)
+{
+    clear_to_color(vscreen, makecol(100, 100, 100));
+    nyertes_lepes();
+    // The win message, near-black and three times enlarged, at (100, 250).
+    EXPECT_EQ(getpixel(vscreen, 99, 260), makecol(105, 105, 105));
+    int betuk = 0;
+    for (int py = 250; py < 274; py++)
+        for (int px = 100; px < 100 + 21 * 24; px++)
+            betuk += getpixel(vscreen, px, py) == 1;
+    EXPECT_GT(betuk, 300);
+    EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600));
+
+    clear_to_color(vscreen, makecol(100, 100, 100));
+    vesztes_lepes();
+    BITMAP *vart = create_bitmap(800, 600);
+    clear_to_color(vart, makecol(95, 95, 95));
+    textout_ex(vart, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+    EXPECT_TRUE(egyezik(vscreen, vart, 0, 0, 800, 600));
+    destroy_bitmap(vart);
+}

@@ -1,0 +1,94 @@
+// The main menu, pass by pass.
+#include "allegro_fixture.h"
+
+#include "grafika.h"
+#include "button.h"
+#include "screen_menu.h"
+#include "timers.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Fomenu : public MunkaTeszt {
+protected:
+    void SetUp() override
+    {
+        MunkaTeszt::SetUp();
+        minden_tesztkep();
+    }
+};
+
+int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
+
+} // namespace
+
+TEST_F(Fomenu, MenuGombokKovetikAMutatot)
+{
+    struct Eset {
+        const char *nev;
+        int px, py;
+        const char *start, *top, *exit;
+        MenuValasz kattintas; // what a held button asks for
+    };
+    const Eset esetek[] = {
+        {"sehol", 400, 500, "start1.bmp", "top101.bmp", "exit1.bmp", SEMMI},
+        {"start felett", 100, 160, "start2.bmp", "top101.bmp", "exit1.bmp", INDITAS},
+        {"toplista felett", 219, 239, "start1.bmp", "top102.bmp", "exit1.bmp", TOPLISTA},
+        {"kilepes felett", 51, 331, "start1.bmp", "top101.bmp", "exit2.bmp", KILEPES},
+        {"start szelen kivul", 50, 160, "start1.bmp", "top101.bmp", "exit1.bmp", SEMMI},
+    };
+    Menu m{};
+    menu_kezdes(m);
+    for (const Eset &e : esetek) {
+        mouse_x = e.px;
+        mouse_y = e.py;
+        mouse_b = 0;
+        EXPECT_EQ(menu_lepes(m), SEMMI) << e.nev;
+        EXPECT_EQ(gomb_szin(START_GOMB), tesztszin(e.start)) << e.nev;
+        EXPECT_EQ(gomb_szin(TOP_GOMB), tesztszin(e.top)) << e.nev;
+        EXPECT_EQ(gomb_szin(EXIT_GOMB), tesztszin(e.exit)) << e.nev;
+        // The background, the opaque band of the overlay, and the copy on the screen.
+        EXPECT_EQ(getpixel(vscreen, 700, 500), tesztszin("menuhatter.bmp"));
+        EXPECT_EQ(getpixel(vscreen, 500, 50), tesztszin("menuhatter2.bmp"));
+        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << e.nev;
+        EXPECT_EQ(m.kilep, 0);
+        mouse_b = 1;
+        EXPECT_EQ(menu_lepes(m), e.kattintas) << e.nev;
+        EXPECT_EQ(m.kilep, e.kattintas == KILEPES ? 1 : 0) << e.nev;
+        m.kilep = 0;
+    }
+    menu_vege(m);
+}
+
+TEST_F(Fomenu, MenuKilepesGombEsHianyzoKepek)
+{
+    Menu m{};
+    menu_kezdes(m);
+    mouse_x = 100;
+    mouse_y = 340;
+    mouse_b = 1;
+    menu = 0;
+    menu_kor(m); // no tick pending: no pass
+    EXPECT_EQ(m.kilep, 0);
+    menu = 3;
+    menu_kor(m);
+    EXPECT_EQ(m.kilep, 1);
+    EXPECT_EQ(menu, 2) << "one pass, one tick";
+    menu_vege(m);
+
+    // Without any picture the menu still runs and its buttons still work.
+    std::system("rm -rf Data");
+    clear_to_color(vscreen, makecol(7, 7, 7));
+    Menu ures{};
+    menu_kezdes(ures);
+    mouse_b = 0;
+    menu_lepes(ures);
+    EXPECT_EQ(getpixel(vscreen, 100, 160), makecol(7, 7, 7));
+    mouse_b = 1;
+    menu_lepes(ures);
+    EXPECT_EQ(ures.kilep, 1);
+    menu_vege(ures);
+}
