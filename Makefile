@@ -141,6 +141,11 @@ install:
 	install -m 644 game/szavak.txt game/top.top "$(INST_SHARE)/"
 	install -m 755 tools/install/akasztofa.sh "$(INST_BIN)/akasztofa"
 	install -m 644 tools/install/$(APP_ID).desktop "$(INST_APPS)/$(APP_ID).desktop"
+# Not every desktop session has /usr/games on its PATH: the games layout's
+# entry names the launcher by its full path.
+ifeq ($(LAYOUT),games)
+	sed -i 's|^Exec=akasztofa|Exec=$(PREFIX)/games/akasztofa|' "$(INST_APPS)/$(APP_ID).desktop"
+endif
 	install -m 644 tools/install/$(APP_ID).metainfo.xml "$(INST_META)/$(APP_ID).metainfo.xml"
 	install -m 644 tools/install/akasztofa.6 "$(INST_MAN6)/akasztofa.6"
 	for s in $(ICON_SIZES); do \

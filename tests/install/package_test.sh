@@ -132,14 +132,13 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$app_id.metainfo.xml" >
     { cat "$tmp/appstream.log" >&2; fail "the installed AppStream metadata does not validate"; }
 ok "installed desktop entry and AppStream metadata validate"
 
-# A menu runs the entry's Exec line through PATH, which on Debian holds /usr/games.
+# The entry names the launcher by its full path: not every desktop session
+# has /usr/games on its PATH. Here that path is inside the fresh root.
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
-path="$root/usr/games:$PATH"
-[ "$(PATH=$path command -v "${exec_line%% *}")" = "$root/usr/games/akasztofa" ] ||
-    fail "the desktop entry's '$exec_line' is not the installed launcher"
+[ "${exec_line%% *}" = /usr/games/akasztofa ] || fail "the desktop entry runs '$exec_line'"
 start_xvfb
 # shellcheck disable=SC2086 # the Exec line is split into words as a menu does
-play_and_exit "$elsewhere" HOME="$home" XDG_DATA_HOME="$xdg" PATH="$path" $exec_line
+play_and_exit "$elsewhere" HOME="$home" XDG_DATA_HOME="$xdg" "$root"$exec_line
 [ "$status" = 0 ] || fail "the game exited with $status: $(cat "$tmp/game.err")"
 cmp -s "$player/top.top" "$src/game/top.top" || fail "top.top was not copied into $player"
 for name in Data szavak.txt; do
@@ -148,6 +147,11 @@ for name in Data szavak.txt; do
 done
 [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into the folder it was started from"
 ok "started through the desktop entry's command: menu shown, exit status 0, the player's folder made"
+
+# As a command, with /usr/games on PATH as Debian's login shells have it.
+play_and_exit "$elsewhere" HOME="$home" XDG_DATA_HOME="$xdg" PATH="$root/usr/games:$PATH" akasztofa
+[ "$status" = 0 ] || fail "'akasztofa' on PATH exited with $status: $(cat "$tmp/game.err")"
+ok "started as the command akasztofa from another folder"
 
 # The program prints the version the package is named after, once it has --version.
 printed=$(cd "$elsewhere" && env -u DISPLAY HOME="$home" XDG_DATA_HOME="$xdg" timeout 10 \
