@@ -11,7 +11,9 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := $(BUILD)/jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind
+DEB_DEPS   := $(RUN_DEPS) debhelper dpkg-dev lintian
+TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind \
+              $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
 BUILD_BENCH ?= build-bench
@@ -20,15 +22,22 @@ BENCH_DEPS  := $(RUN_DEPS) libbenchmark-dev libx11-dev xvfb xdotool strace time 
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Installs the Debian packages of the list that are not installed yet.
+# Installs the Debian packages of the list that are not installed yet. Where
+# there is no apt-get or dpkg-query, says in one line what to install by hand
+# and goes on: CMake then names whatever is still missing.
+NON_DEBIAN_NOTE := No apt-get/dpkg-query here, so nothing is installed: the game needs CMake, pkg-config, a C++17 compiler and the Allegro 4.4 development files; the tests also GoogleTest, Xvfb, xdotool and ImageMagick.
 define apt_install
-	@missing=""; for p in $(1); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
-	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+	@if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then \
+	  echo "$(NON_DEBIAN_NOTE)"; \
+	else \
+	  missing=""; for p in $(1); do \
+	    dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	  done; \
+	  if [ -n "$$missing" ]; then \
+	    echo "Installing:$$missing"; \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get update -q && \
+	    $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $$missing; \
+	  fi; \
 	fi
 endef
 
@@ -86,34 +95,59 @@ pictures:
 	tools/gen_pictures.sh game/Data
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_DEB)
 
 # ---- Install ----------------------------------------------------------------
-#   make install     [PREFIX=/usr/local] [DESTDIR=staging folder]
-#   make uninstall   (the same PREFIX and DESTDIR)
-# The launcher finds the program and the shared files from its own place, so
-# the layout under PREFIX is fixed: bin/, lib/akasztofa/, share/akasztofa/.
+#   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder]
+#   make uninstall              (the same PREFIX, DESTDIR and LAYOUT)
+# Installing copies only what `make` built in $(BUILD): it neither compiles
+# (not as root) nor installs packages. The launcher finds the program and the
+# shared files from its own place, so there are two fixed layouts:
+#   LAYOUT=plain (default)  bin/akasztofa    lib/akasztofa/       share/akasztofa/
+#   LAYOUT=games            games/akasztofa  lib/games/akasztofa/ share/games/akasztofa/
+# the second being Debian's place for games, used by the package. The desktop
+# entry, AppStream metadata, icons and manual page go to the usual shared places.
 # The icons are committed PNGs; tools/install/make_icons.sh re-makes them.
 PREFIX  ?= /usr/local
 DESTDIR ?=
+LAYOUT  ?= plain
+APP_ID  := io.github.akasztofa
 ICON_SIZES := 16 32 48 64 128 256
+ifeq ($(LAYOUT),games)
+INST_BIN   = $(DESTDIR)$(PREFIX)/games
+INST_LIB   = $(DESTDIR)$(PREFIX)/lib/games/akasztofa
+INST_SHARE = $(DESTDIR)$(PREFIX)/share/games/akasztofa
+else ifeq ($(LAYOUT),plain)
 INST_BIN   = $(DESTDIR)$(PREFIX)/bin
 INST_LIB   = $(DESTDIR)$(PREFIX)/lib/akasztofa
 INST_SHARE = $(DESTDIR)$(PREFIX)/share/akasztofa
+else
+$(error LAYOUT is plain or games, not '$(LAYOUT)')
+endif
 INST_APPS  = $(DESTDIR)$(PREFIX)/share/applications
+INST_META  = $(DESTDIR)$(PREFIX)/share/metainfo
 INST_ICONS = $(DESTDIR)$(PREFIX)/share/icons/hicolor
+INST_MAN6  = $(DESTDIR)$(PREFIX)/share/man/man6
 
 .PHONY: install uninstall
 
-install: build
-	install -d "$(INST_BIN)" "$(INST_LIB)" "$(INST_SHARE)" "$(INST_APPS)"
+install:
+	@[ -x "$(BUILD)/akasztofa" ] || { echo "make install: $(BUILD)/akasztofa is not built yet: run 'make' first (as yourself, not as root)" >&2; exit 1; }
+	install -d "$(INST_BIN)" "$(INST_LIB)" "$(INST_SHARE)" "$(INST_APPS)" "$(INST_META)" "$(INST_MAN6)"
 	install -m 755 "$(BUILD)/akasztofa" "$(INST_LIB)/akasztofa"
 	rm -rf "$(INST_SHARE)/Data"
 	install -d "$(INST_SHARE)/Data"
 	install -m 644 game/Data/*.bmp "$(INST_SHARE)/Data/"
 	install -m 644 game/szavak.txt game/top.top "$(INST_SHARE)/"
 	install -m 755 tools/install/akasztofa.sh "$(INST_BIN)/akasztofa"
-	install -m 644 tools/install/akasztofa.desktop "$(INST_APPS)/akasztofa.desktop"
+	install -m 644 tools/install/$(APP_ID).desktop "$(INST_APPS)/$(APP_ID).desktop"
+# Not every desktop session has /usr/games on its PATH: the games layout's
+# entry names the launcher by its full path.
+ifeq ($(LAYOUT),games)
+	sed -i 's|^Exec=akasztofa|Exec=$(PREFIX)/games/akasztofa|' "$(INST_APPS)/$(APP_ID).desktop"
+endif
+	install -m 644 tools/install/$(APP_ID).metainfo.xml "$(INST_META)/$(APP_ID).metainfo.xml"
+	install -m 644 tools/install/akasztofa.6 "$(INST_MAN6)/akasztofa.6"
 	for s in $(ICON_SIZES); do \
 	  install -d "$(INST_ICONS)/$${s}x$${s}/apps" && \
 	  install -m 644 "tools/install/icons/akasztofa-$$s.png" "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png" || exit 1; \
@@ -122,11 +156,33 @@ install: build
 # The shared folders (share/applications, share/icons/...) stay; so do the
 # players' own folders, which hold their top lists.
 uninstall:
-	rm -f "$(INST_BIN)/akasztofa" "$(INST_APPS)/akasztofa.desktop"
+	rm -f "$(INST_BIN)/akasztofa" "$(INST_APPS)/$(APP_ID).desktop" "$(INST_META)/$(APP_ID).metainfo.xml" "$(INST_MAN6)/akasztofa.6"
 	for s in $(ICON_SIZES); do rm -f "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png"; done
 	rm -f "$(INST_LIB)/akasztofa" "$(INST_SHARE)/szavak.txt" "$(INST_SHARE)/top.top"
 	rm -rf "$(INST_SHARE)/Data"
 	rmdir "$(INST_LIB)" "$(INST_SHARE)" 2>/dev/null || true
+
+# ---- Debian package ---------------------------------------------------------
+#   make deb   [DIST=dist] [BUILD_DEB=build-deb]
+# dpkg-buildpackage works on a copy of the tree in $(BUILD_DEB), since it
+# writes into debian/ and puts its results beside the tree; the .deb and its
+# .buildinfo and .changes are moved into $(DIST). The version is the top
+# entry of debian/changelog.
+DIST      ?= dist
+BUILD_DEB ?= build-deb
+
+.PHONY: deb
+deb:
+	$(call apt_install,$(DEB_DEPS))
+	rm -rf "$(BUILD_DEB)"
+	mkdir -p "$(BUILD_DEB)/akasztofa" "$(DIST)"
+	tar -c --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=./dist \
+	  --exclude="./$(BUILD_DEB)" --exclude="./$(DIST)" . | tar -x -C "$(BUILD_DEB)/akasztofa"
+	cd "$(BUILD_DEB)/akasztofa" && dpkg-buildpackage -b -us -uc -j$(JOBS)
+	for f in "$(BUILD_DEB)"/*.deb "$(BUILD_DEB)"/*.ddeb "$(BUILD_DEB)"/*.buildinfo "$(BUILD_DEB)"/*.changes; do \
+	  [ ! -e "$$f" ] || mv "$$f" "$(DIST)/" || exit 1; \
+	done
+	@ls "$(DIST)"/akasztofa_*.deb
 
 # ---- Benchmarks -------------------------------------------------------------
 #   make bench   [BENCH_ARGS="--benchmark_filter=..."]

@@ -4,7 +4,7 @@
 #
 #   tests/install/install_test.sh SOURCE_DIR
 #
-# Needs make, cmake, Xvfb, xdotool, ImageMagick and desktop-file-utils.
+# Needs make, cmake, Xvfb, xdotool, ImageMagick, desktop-file-utils and appstream.
 set -euo pipefail
 
 src=$(cd "${1:?usage: install_test.sh SOURCE_DIR}" && pwd)
@@ -19,15 +19,11 @@ player="$xdg/akasztofa"
 elsewhere="$tmp/some other folder"
 mkdir -p "$home" "$xdg" "$elsewhere"
 
-xvfb_pid=""
-game_pid=""
-display=""
+source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
 cleanup() {
     local rc=$?
-    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
-    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
+    stop_session
     if [ "$rc" = 0 ]; then
         rm -rf "$tmp"
     else
@@ -36,35 +32,28 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-ok() { echo "ok: $*"; }
-
-# Polls the command until it succeeds; fails after the limit in seconds.
-wait_until() {
-    local limit=$1 what=$2
-    shift 2
-    local end=$((SECONDS + limit))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || fail "waited ${limit}s for $what"
-        sleep 0.05
-    done
-}
-
-# The Makefile of a `make test` run must not pass its own variables on.
-mk() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$src" --no-print-directory "$@"; }
-
 # ---- install ----------------------------------------------------------------
 
+# Installing copies only what was built: before a build it says so in one
+# line and puts nothing down.
+if mk install BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$tmp/install.log" 2>&1; then
+    fail "make install went on without a built program"
+fi
+# make's own "*** Error" line follows the message.
+said=$(grep -v '^make\(\[[0-9]*\]\)\?: \*\*\*' "$tmp/install.log" || true)
+[ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && [[ $said == *"not built yet"* ]] ||
+    fail "make install before a build said: $(cat "$tmp/install.log")"
+[ ! -e "$build" ] || fail "make install started a build"
+[ ! -e "$stage" ] || fail "make install put files down without a built program"
+ok "make install before a build: one line, nothing built or installed"
+
+mk build BUILD="$build" >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log" >&2; fail "make build"; }
 mk install BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "make install"; }
-
-[ -x "$build/akasztofa" ] || fail "make install did not build the program"
+! grep -Eq 'cmake|apt-get|Installing' "$tmp/install.log" || fail "make install built or installed packages: $(cat "$tmp/install.log")"
 cmp -s "$build/akasztofa" "$root/lib/akasztofa/akasztofa" || fail "the installed program is not the one built"
 [ -x "$root/lib/akasztofa/akasztofa" ] || fail "the installed program is not executable"
-ok "the program is built and installed"
+ok "the built program is installed, without a build or a package install"
 
 launcher="$root/bin/akasztofa"
 [ -x "$launcher" ] || fail "no executable launcher at $launcher"
@@ -77,7 +66,8 @@ cmp -s "$src/game/szavak.txt" "$root/share/akasztofa/szavak.txt" || fail "instal
 cmp -s "$src/game/top.top" "$root/share/akasztofa/top.top" || fail "installed top list differs"
 ok "pictures, word list and top list are the shipped ones"
 
-entry="$root/share/applications/akasztofa.desktop"
+app_id=io.github.akasztofa
+entry="$root/share/applications/$app_id.desktop"
 desktop-file-validate "$entry" || fail "desktop entry does not validate"
 field() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(field Name)" = Akasztofa ] || fail "desktop entry Name is '$(field Name)'"
@@ -87,6 +77,14 @@ exec_cmd=$(field Exec)
 icon=$(field Icon)
 [ -n "$icon" ] || fail "desktop entry has no Icon"
 ok "desktop entry is valid, a game, and starts the launcher"
+
+meta="$root/share/metainfo/$app_id.metainfo.xml"
+appstreamcli validate --no-net "$meta" >"$tmp/appstream.log" 2>&1 ||
+    { cat "$tmp/appstream.log" >&2; fail "AppStream metadata does not validate"; }
+grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" ||
+    fail "AppStream metadata does not launch $app_id.desktop"
+[ -f "$root/share/man/man6/akasztofa.6" ] || fail "no manual page"
+ok "AppStream metadata valid and naming the desktop entry; manual page installed"
 
 fresh="$tmp/icons"
 "$src/tools/install/make_icons.sh" "$fresh" || fail "the icon generator failed"
@@ -103,50 +101,8 @@ ok "icons in all six sizes, made from the current pictures"
 
 # ---- the launcher on a virtual X server -------------------------------------
 
-# -displayfd: the server takes a free display and writes its number when ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-display_ready() {
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb ended"; }
-    grep -q '^[0-9][0-9]*$' "$tmp/display"
-}
-wait_until 20 "Xvfb" display_ready
-display=":$(cat "$tmp/display")"
-
-xdo() { DISPLAY="$display" xdotool "$@"; }
-
-# Does the screen at (x, y) show exactly this picture?
-shows() {
-    local size
-    size=$(identify -format '%wx%h' "$1")
-    DISPLAY="$display" import -window root -depth 8 -crop "$size+$2+$3" +repage "png:$tmp/region.png" &&
-        compare -metric AE "$tmp/region.png" "$1" null: 2>/dev/null
-}
-game_alive() {
-    kill -0 "$game_pid" 2>/dev/null ||
-        fail "the game ended before the menu: $(cat "$tmp/game.err")"
-}
-menu_shown() { game_alive && shows "$src/game/Data/exit1.bmp" 50 330; }
-exit_lit() { game_alive && shows "$src/game/Data/exit2.bmp" 50 330; }
-game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
-
-# Starts the launcher, waits for the menu, leaves through the exit button and
-# gives back the exit status.
-play_and_exit() {
-    (cd "$elsewhere" && exec env DISPLAY="$display" HOME="$home" XDG_DATA_HOME="$xdg" "$launcher") \
-        >"$tmp/game.out" 2>"$tmp/game.err" &
-    game_pid=$!
-    wait_until 20 "the main menu" menu_shown
-    xdo mousemove 100 340
-    wait_until 10 "the exit button to light up under the pointer" exit_lit
-    # Held down until the game is gone: no guess at how long a click must last.
-    xdo mousedown 1
-    wait_until 10 "the game to end after the exit click" game_gone
-    xdo mouseup 1
-    status=0
-    wait "$game_pid" || status=$?
-    game_pid=""
-}
+start_xvfb
+play() { play_and_exit "$elsewhere" HOME="$home" XDG_DATA_HOME="$xdg" "$launcher"; }
 
 links_to_installed() {
     local name
@@ -156,7 +112,7 @@ links_to_installed() {
     done
 }
 
-play_and_exit
+play
 [ "$status" = 0 ] || fail "first run exited with $status: $(cat "$tmp/game.err")"
 cmp -s "$player/top.top" "$src/game/top.top" || fail "top.top was not copied into $player"
 links_to_installed
@@ -170,7 +126,7 @@ cp "$player/top.top" "$tmp/player.top"
 rm "$player/Data"
 ln -s "$tmp/nowhere" "$player/Data"
 
-play_and_exit
+play
 [ "$status" = 0 ] || fail "second run exited with $status: $(cat "$tmp/game.err")"
 cmp -s "$player/top.top" "$tmp/player.top" || fail "the player's top.top was overwritten"
 links_to_installed

@@ -9,8 +9,11 @@
 # (or a move of the installation) brings the new pictures and words.
 set -eu
 
-# The installed files are found from this script's own place (bin/ beside
-# lib/ and share/), which also lets a DESTDIR staging tree run as it is.
+# The installed files are found from this script's own place, which also lets
+# a DESTDIR staging tree or an unpacked package run as it is. Two layouts:
+#   PREFIX/bin/akasztofa    PREFIX/lib/akasztofa/       PREFIX/share/akasztofa/
+#   PREFIX/games/akasztofa  PREFIX/lib/games/akasztofa/ PREFIX/share/games/akasztofa/
+# the second being Debian's place for games, which the package uses.
 self=$0
 if resolved=$(readlink -f "$self" 2>/dev/null) && [ -n "$resolved" ]; then
     self=$resolved
@@ -19,9 +22,14 @@ case $self in
     */*) bindir=${self%/*} ;;
     *) bindir=. ;;
 esac
+bindir=$(cd "$bindir" && pwd -P)
 prefix=$(cd "$bindir/.." && pwd -P)
-program="$prefix/lib/akasztofa/akasztofa"
-shared="$prefix/share/akasztofa"
+case $bindir in
+    */games) sub=games/ ;;
+    *) sub= ;;
+esac
+program="$prefix/lib/${sub}akasztofa/akasztofa"
+shared="$prefix/share/${sub}akasztofa"
 
 if [ ! -x "$program" ] || [ ! -d "$shared/Data" ]; then
     echo "akasztofa: the installation under $prefix is incomplete" >&2

@@ -1,0 +1,86 @@
+# Shared by the install and package tests (sourced by bash): messages, a
+# poller, a private virtual X server, and one session of the installed game
+# from start to the menu and out through the exit button.
+#
+# The caller sets $src (the source tree) and $tmp (a scratch folder), and
+# calls stop_session from its exit trap.
+
+xvfb_pid=""
+game_pid=""
+display=""
+status=""
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+ok() { echo "ok: $*"; }
+
+# Polls the command until it succeeds; fails after the limit in seconds.
+wait_until() {
+    local limit=$1 what=$2
+    shift 2
+    local end=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || fail "waited ${limit}s for $what"
+        sleep 0.05
+    done
+}
+
+# The Makefile of a `make test` run must not pass its own variables on.
+mk() { env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -C "$src" --no-print-directory "$@"; }
+
+stop_session() {
+    [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+
+# -displayfd: the server takes a free display and writes its number when ready.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+    xvfb_pid=$!
+    wait_until 20 "Xvfb" display_ready
+    display=":$(cat "$tmp/display")"
+}
+display_ready() {
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb ended"; }
+    grep -q '^[0-9][0-9]*$' "$tmp/display"
+}
+
+xdo() { DISPLAY="$display" xdotool "$@"; }
+
+# Does the screen at (x, y) show exactly this picture?
+shows() {
+    local size
+    size=$(identify -format '%wx%h' "$1")
+    DISPLAY="$display" import -window root -depth 8 -crop "$size+$2+$3" +repage "png:$tmp/region.png" &&
+        compare -metric AE "$tmp/region.png" "$1" null: 2>/dev/null
+}
+game_alive() {
+    kill -0 "$game_pid" 2>/dev/null ||
+        fail "the game ended before the menu: $(cat "$tmp/game.err")"
+}
+menu_shown() { game_alive && shows "$src/game/Data/exit1.bmp" 50 330; }
+exit_lit() { game_alive && shows "$src/game/Data/exit2.bmp" 50 330; }
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# play_and_exit FOLDER [NAME=VALUE...] COMMAND [ARG...]
+# Starts the command in the folder on the virtual display, waits for the
+# menu, leaves through the exit button and puts the exit status in $status.
+play_and_exit() {
+    local dir=$1
+    shift
+    (cd "$dir" && exec env DISPLAY="$display" "$@") >"$tmp/game.out" 2>"$tmp/game.err" &
+    game_pid=$!
+    wait_until 20 "the main menu" menu_shown
+    xdo mousemove 100 340
+    wait_until 10 "the exit button to light up under the pointer" exit_lit
+    # Held down until the game is gone: no guess at how long a click must last.
+    xdo mousedown 1
+    wait_until 10 "the game to end after the exit click" game_gone
+    xdo mouseup 1
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+}
