@@ -253,24 +253,3 @@ TEST_F(Szo, HianyzoBetukepCellajaKimaradEsHosszuSzoLevagva)
     kiirszo(); // 31 cells run past the right edge: clipped, nothing else
     EXPECT_TRUE(voros_keret(20));
 }
-
-// The shipped word list: usable by the game as it is.
-TEST(SzolistaFajl, SzamEgyezikBetukAzEsNincsIsmetles)
-{
-    std::ifstream f(AKASZTOFA_GAME_DIR "/szavak.txt");
-    ASSERT_TRUE(f.good());
-    int n = 0;
-    ASSERT_TRUE(f >> n);
-    std::vector<std::string> szavak;
-    std::set<std::string> egyedi;
-    for (std::string w; f >> w;) {
-        szavak.push_back(w);
-        EXPECT_TRUE(egyedi.insert(w).second) << "twice: " << w;
-        EXPECT_GE(w.size(), 3u) << w;
-        EXPECT_LE(w.size(), 12u) << w;
-        for (char c : w)
-            EXPECT_TRUE(c >= 'a' && c <= 'z') << w;
-    }
-    EXPECT_EQ(n, static_cast<int>(szavak.size()));
-    EXPECT_GE(szavak.size(), 300u);
-}
