@@ -1,6 +1,7 @@
 # akasztofa: build, play and test from a fresh Debian 12 machine.
-#   make run    install what the game needs, build it, play in build/jatek
+#   make run    install what the game needs, build it, play in jatek/
 #   make test   install what the tests need, build, run every test through ctest
+#   make check  the quick loop: the unit tests and their sanitizer build only
 #   make pictures   re-make every picture of game/Data
 
 BUILD      ?= build
@@ -8,7 +9,7 @@ BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
-PLAYDIR    := $(BUILD)/jatek
+PLAYDIR    := jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
 DEB_DEPS   := $(RUN_DEPS) debhelper dpkg-dev lintian
@@ -41,7 +42,7 @@ define apt_install
 	fi
 endef
 
-.PHONY: all run test deps-run deps-test build build-tests pictures fuzz clean
+.PHONY: all run test check asan-build deps-run deps-test build build-tests pictures fuzz clean
 
 all: build
 
@@ -55,27 +56,45 @@ build: deps-run
 	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=OFF
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Plays in a copy of game/: pictures and words are refreshed from the tree
-# at every start, the top list is copied only once so that it survives.
+# Plays in a copy of game/ that `make clean` keeps: pictures and words are
+# refreshed from the tree at every start, the top list is copied only once
+# so that it survives.
 run: build
 	mkdir -p $(PLAYDIR)
 	rm -rf $(PLAYDIR)/Data
 	cp -R game/Data $(PLAYDIR)/Data
 	cp game/szavak.txt $(PLAYDIR)/szavak.txt
 	[ -f $(PLAYDIR)/top.top ] || cp game/top.top $(PLAYDIR)/top.top
-	cd $(PLAYDIR) && ../akasztofa
+	cd $(PLAYDIR) && "$(abspath $(BUILD))/akasztofa"
 
 build-tests: deps-test
 	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The same unit tests again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer: any report fails the run.
-test: build-tests
-	cd $(BUILD) && ctest --output-on-failure -j 1
+asan-build:
 	cmake -S . -B $(BUILD_ASAN) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=OFF -DAKASZTOFA_SANITIZE=ON
-	cmake --build $(BUILD_ASAN) -j $(JOBS)
-	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS)
+	cmake --build $(BUILD_ASAN) -j $(JOBS) $(ASAN_TARGET)
+
+# Every test, then the unit tests again built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails the run). Both runs always
+# happen; the last line sums them up and decides the exit status.
+test: build-tests
+	@rm -f $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
+	cd $(BUILD) && ctest --output-on-failure -j 1 -O ctest.log || true
+	$(MAKE) --no-print-directory asan-build
+	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -O ctest.log || true
+	@tools/test_summary.sh test $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
+
+# The quick loop while working on the code: the unit tests, plain and under
+# the sanitizers, without the end-to-end, install and package tests.
+check: deps-test
+	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
+	cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	$(MAKE) --no-print-directory asan-build ASAN_TARGET="--target unit_tests"
+	@rm -f $(BUILD)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
+	cd $(BUILD) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
+	cd $(BUILD_ASAN) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
+	@tools/test_summary.sh check $(BUILD)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
 
 # libFuzzer on the word list and top list readers, FUZZ_SECONDS each.
 # Crashing inputs are kept in $(BUILD_FUZZ)/artifacts.
