@@ -111,7 +111,7 @@ fuzz:
 
 pictures:
 	$(call apt_install,$(PIC_DEPS))
-	tools/gen_pictures.sh game/Data
+	tools/pictures/gen_pictures.sh game/Data
 
 clean:
 	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_DEB)

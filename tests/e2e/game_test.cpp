@@ -11,10 +11,6 @@
 namespace e2e {
 namespace {
 
-// "kutya": k and a are shown from the start; t, y and u are to be found.
-const char *const ONE_WORD = "1\nkutya\n";
-const GameView FIRST{"k___a", "ak", 0, 0, 0};
-
 const char *const TEN_TO_HUNDRED = "P1 100\nP2 90\nP3 80\nP4 70\nP5 60\n"
                                    "P6 50\nP7 40\nP8 30\nP9 20\nP10 10\n";
 
@@ -26,34 +22,20 @@ protected:
         write_file("szavak.txt", ONE_WORD);
     }
 
-    // Finds t and y; returns the view before the last letter.
-    GameView find_t_and_y()
+    // Wins the game and follows the win screen until it is white.
+    void win_and_watch_the_fade()
     {
-        start_game_from_menu(FIRST);
-        const GameView after_t{"k_t_a", "akt", 0, 0, 50};
-        click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, after_t); });
-        const GameView after_y{"k_tya", "akty", 0, 0, 100};
-        click_key('y', "y revealed", [&](const BITMAP *s) { return game_diff(s, after_y); });
-        return after_y;
-    }
-
-    // Clicks u, the last hidden letter, and follows the win screen until it is white.
-    void win_with_u()
-    {
-        const GameView won{"kutya", "aktyu", 0, 0, 150};
         int steps = -1;
-        click_key('u', "the win screen", [&](const BITMAP *s) {
-            return win_screen_diff(s, won, &steps);
-        });
-        // The first screen seen after the click: the complete word with
+        win_the_game(&steps);
+        // The first screen seen after the click on u: the complete word with
         // "Pontszam:150", faded by `steps` steps. It must still tell 150 from 100.
         std::cout << "[ e2e ] win screen first seen after " << steps << " fade steps" << std::endl;
-        GameView score_100 = won;
+        GameView score_100 = KUTYA_WON;
         score_100.score = 100;
-        EXPECT_TRUE(still_distinct(won, score_100, Fade::White, steps, Rect{500, 10, 100, 8}))
+        EXPECT_TRUE(still_distinct(KUTYA_WON, score_100, Fade::White, steps, Rect{500, 10, 100, 8}))
             << "the score was only seen after " << steps << " fade steps";
         wait_for("the win screen to turn white", [&](const BITMAP *s) {
-            return win_screen_diff(s, won, nullptr, true);
+            return win_screen_diff(s, KUTYA_WON, nullptr, true);
         });
     }
 };
@@ -95,11 +77,9 @@ class WonGameTest : public PlayTest, public ::testing::WithParamInterface<WinCas
 TEST_P(WonGameTest, ShowsTheWinRecordsTheNameAndPlacesTheScore)
 {
     const WinCase &c = GetParam();
-    if (c.top_before)
-        write_file("top.top", *c.top_before);
+    put_file("top.top", c.top_before);
     start_at_menu();
-    find_t_and_y();
-    win_with_u();
+    win_and_watch_the_fade();
     leave_win_screen();
     const std::string name = type_name(c.keys);
     std::cout << "[ e2e ] typed the name \"" << name << "\"" << std::endl;
@@ -128,9 +108,9 @@ TEST_F(PlayTest, EightWrongLettersShowEveryStageThenTheLossScreen)
 {
     write_file("top.top", TEN_TO_HUNDRED);
     start_at_menu();
-    start_game_from_menu(FIRST);
-    GameView v = FIRST;
-    const std::string wrong = "bcdefghi";
+    start_game_from_menu(KUTYA_FIRST);
+    GameView v = KUTYA_FIRST;
+    const std::string wrong = WRONG_LETTERS;
     for (std::size_t i = 0; i + 1 < wrong.size(); i++) {
         v.used += wrong[i];
         v.stage = static_cast<int>(i) + 1;
@@ -159,8 +139,7 @@ TEST_F(PlayTest, EightWrongLettersShowEveryStageThenTheLossScreen)
     EXPECT_EQ(light, 0) << "pixels brighter than 7 besides the white text";
 
     press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
-    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
-    EXPECT_EQ(game_stdout(), "");
+    expect_nothing_recorded(TEN_TO_HUNDRED);
     leave_through_exit_button();
 }
 
@@ -170,21 +149,16 @@ TEST_F(PlayTest, EscapeLeavesTheGameForTheMenuAndANewGameStartsAfresh)
 {
     write_file("top.top", TEN_TO_HUNDRED);
     start_at_menu();
-    start_game_from_menu(FIRST);
-    const GameView after_t{"k_t_a", "akt", 0, 0, 50};
-    click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, after_t); });
+    play_up_to_t();
     const GameView after_b{"k_t_a", "aktb", 0, 1, 50};
     click_key('b', "stage 1", [&](const BITMAP *s) { return game_diff(s, after_b); });
 
-    move(PARK.x, PARK.y);
-    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
-    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
-    EXPECT_EQ(game_stdout(), "");
+    escape_to_menu();
+    expect_nothing_recorded(TEN_TO_HUNDRED);
 
     // Nothing of the left game carries over.
-    start_game_from_menu(FIRST);
-    move(PARK.x, PARK.y);
-    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    start_game_from_menu(KUTYA_FIRST);
+    escape_to_menu();
     leave_through_exit_button();
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
 }
@@ -195,15 +169,10 @@ TEST_F(PlayTest, ClosingTheWindowDuringTheNameEntryRecordsNothing)
 {
     write_file("top.top", TEN_TO_HUNDRED);
     start_at_menu();
-    find_t_and_y();
-    win_with_u();
+    win_and_watch_the_fade();
     leave_win_screen();
-    close_window();
-    const std::optional<int> status = wait_exit(10);
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after the close request";
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(game_stdout(), "");
-    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TEN_TO_HUNDRED));
+    leave_through_window_close();
+    expect_nothing_recorded(TEN_TO_HUNDRED);
 }
 
 } // namespace

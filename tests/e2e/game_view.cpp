@@ -470,6 +470,14 @@ void GameTest::press_key(const std::string &key, const std::string &what,
     key_up(key);
 }
 
+void GameTest::expect_exit_status_zero(const std::optional<int> &status,
+                                       const std::string &cause)
+{
+    ASSERT_TRUE(status.has_value())
+        << "still running " << wait_timeout_s_ << " s after the " << cause;
+    EXPECT_EQ(*status, 0);
+}
+
 void GameTest::leave_through_exit_button()
 {
     const Point c = centre(Button::Exit);
@@ -477,16 +485,47 @@ void GameTest::leave_through_exit_button()
     wait_for("the exit button to light up",
              [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
     button_down();
-    const std::optional<int> status = wait_exit(10);
+    const std::optional<int> status = wait_exit(wait_timeout_s_);
     button_up();
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after the exit click";
-    EXPECT_EQ(*status, 0);
+    expect_exit_status_zero(status, "exit click");
+}
+
+void GameTest::leave_through_window_close()
+{
+    close_window();
+    expect_exit_status_zero(wait_exit(wait_timeout_s_), "close request");
+}
+
+void GameTest::expect_nothing_recorded(const std::string &top)
+{
+    EXPECT_EQ(game_stdout(), "");
+    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(top));
 }
 
 void GameTest::start_game_from_menu(const GameView &first)
 {
     click(Button::Start, "the first game frame",
           [first](const BITMAP *s) { return game_diff(s, first); });
+}
+
+void GameTest::play_up_to_t()
+{
+    start_game_from_menu(KUTYA_FIRST);
+    click_key('t', "t revealed", [](const BITMAP *s) { return game_diff(s, KUTYA_T); });
+}
+
+void GameTest::win_the_game(int *steps)
+{
+    play_up_to_t();
+    click_key('y', "y revealed", [](const BITMAP *s) { return game_diff(s, KUTYA_TY); });
+    click_key('u', "the win screen",
+              [steps](const BITMAP *s) { return win_screen_diff(s, KUTYA_WON, steps); });
+}
+
+void GameTest::escape_to_menu()
+{
+    move(PARK.x, PARK.y);
+    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
 }
 
 void GameTest::leave_win_screen()

@@ -83,6 +83,18 @@ constexpr int FADE_DONE = 50;
 // inside `r`: what a screen matched after that many steps can tell apart.
 bool still_distinct(const GameView &a, const GameView &b, Fade f, int steps, const Rect &r);
 
+// ---- The one-word game ------------------------------------------------------
+
+// A list of one word, so that every game is known: "kutya". k and a show from
+// the start, t, y and u are to be found, and WRONG_LETTERS are eight misses.
+inline const char *const ONE_WORD = "1\nkutya\n";
+inline const char *const WRONG_LETTERS = "bcdefghi";
+// Its frames while t, y and u are found in that order, 50 points each.
+inline const GameView KUTYA_FIRST{"k___a", "ak", 0, 0, 0};
+inline const GameView KUTYA_T{"k_t_a", "akt", 0, 0, 50};
+inline const GameView KUTYA_TY{"k_tya", "akty", 0, 0, 100};
+inline const GameView KUTYA_WON{"kutya", "aktyu", 0, 0, 150};
+
 // ---- Name entry -------------------------------------------------------------
 
 std::string name_entry_diff(const BITMAP *shot, const std::string &name);
@@ -126,14 +138,31 @@ protected:
 
     // Starts a game from the menu and waits for its first frame.
     void start_game_from_menu(const GameView &first);
+    // With ONE_WORD, from the menu: starts the game and finds t.
+    void play_up_to_t();
+    // With ONE_WORD, from the menu: finds t, y and u, and returns once the win
+    // screen shows; *steps (when given) is how far it had faded when first seen.
+    void win_the_game(int *steps = nullptr);
+    // From a game or a message screen: parks the pointer and holds Escape
+    // until the main menu shows.
+    void escape_to_menu();
     // From a lit win screen: Escape, then the name entry with an empty name.
     void leave_win_screen();
     // Types a name by holding each key in turn (letters, "space"); the last
     // one is held until the name is full. Returns the name as the screen shows it.
     std::string type_name(const std::vector<std::string> &keys);
     // From the menu: presses the exit button once it lights up and expects
-    // the program to end with status 0 within 10 s.
+    // the program to end with status 0 within wait_timeout_s_.
     void leave_through_exit_button();
+    // From any screen: the window manager's close request, and the program
+    // is expected to end with status 0 within wait_timeout_s_.
+    void leave_through_window_close();
+    // Nothing was recorded: no name on standard output, top.top still `top`.
+    void expect_nothing_recorded(const std::string &top);
+
+private:
+    // Expects the program to have ended with status 0 after `cause`.
+    void expect_exit_status_zero(const std::optional<int> &status, const std::string &cause);
 };
 
 } // namespace e2e

@@ -425,6 +425,14 @@ std::optional<std::string> E2E::read_file(const std::string &name) const
 
 void E2E::remove_file(const std::string &name) { fs::remove(path(name)); }
 
+void E2E::put_file(const std::string &name, const std::optional<std::string> &content)
+{
+    if (content)
+        write_file(name, *content);
+    else
+        remove_file(name);
+}
+
 std::string E2E::game_stdout() const { return slurp(scratch_ + "/game.out"); }
 std::string E2E::game_stderr() const { return slurp(scratch_ + "/game.err"); }
 

@@ -135,6 +135,8 @@ protected:
     void write_file(const std::string &name, const std::string &content);
     std::optional<std::string> read_file(const std::string &name) const;
     void remove_file(const std::string &name);
+    // Writes the file when there is content, otherwise makes sure there is none.
+    void put_file(const std::string &name, const std::optional<std::string> &content);
 
     // Starts the game (under wrapper_, if set) and waits up to window_timeout_s_
     // for its 800 x 600 window at (0, 0); nothing else of the screen is awaited.
@@ -168,7 +170,8 @@ protected:
     // Set from AKASZTOFA_E2E_WRAPPER (split at spaces) when that is given,
     // together with the long waits below.
     std::vector<std::string> wrapper_;
-    // A slow wrapper needs longer waits: for the window, and wait_for's default.
+    // A slow wrapper needs longer waits: for the window, and wait_for's default
+    // (also the wait for the program's end after an exit click or a close request).
     double window_timeout_s_ = 15;
     double wait_timeout_s_ = 10;
 

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        write_file("szavak.txt", "1\nkutya\n");
+        write_file("szavak.txt", ONE_WORD);
         write_file("top.top", TOP_LIST);
     }
 };
@@ -82,8 +82,7 @@ TEST_F(MenuTest, ExitButtonEndsTheProgramWithStatusZero)
 {
     start_at_menu();
     leave_through_exit_button();
-    EXPECT_EQ(game_stdout(), "");
-    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TOP_LIST));
+    expect_nothing_recorded(TOP_LIST);
 }
 
 } // namespace

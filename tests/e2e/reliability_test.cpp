@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-// "kutya": k and a are shown from the start; t, y and u win, b ... i lose.
-const char *const ONE_WORD = "1\nkutya\n";
-const GameView FIRST{"k___a", "ak", 0, 0, 0};
-const char *const WRONG = "bcdefghi";
-
 std::vector<TopLine> padded(std::vector<TopLine> lines)
 {
     lines.resize(10, TopLine{"", 0});
@@ -248,7 +243,7 @@ TEST_P(MissingPicturesTest, MenuGameEndScreensAndTopListStillWork)
     // loss shows; a screenshot between two moves gives the game its frames.
     const auto lost = [&] { return bare_loss_diff(screenshot().get()).empty(); };
     for (int round = 0, done = 0; !done; round++) {
-        for (const char *c = WRONG; *c && !done; c++) {
+        for (const char *c = WRONG_LETTERS; *c && !done; c++) {
             move(key_centre(*c).x, key_centre(*c).y);
             done = lost();
         }
@@ -289,42 +284,6 @@ std::string shipped_file(const std::string &name)
     return s.str();
 }
 
-class WholeRunTest : public GameTest {
-protected:
-    void exit_with_status_zero()
-    {
-        const double timeout_s = wait_timeout_s_;
-        const Point c = centre(Button::Exit);
-        move(c.x, c.y);
-        wait_for("the exit button to light up",
-                 [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
-        button_down();
-        const std::optional<int> status = wait_exit(timeout_s);
-        button_up();
-        ASSERT_TRUE(status.has_value()) << "still running " << timeout_s << " s after the exit click";
-        EXPECT_EQ(*status, 0);
-    }
-
-    // From the menu, with the one-word list: t, y, u, and the win screen.
-    void win_the_game()
-    {
-        start_game_from_menu(FIRST);
-        const GameView after_t{"k_t_a", "akt", 0, 0, 50};
-        click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, after_t); });
-        const GameView after_y{"k_tya", "akty", 0, 0, 100};
-        click_key('y', "y revealed", [&](const BITMAP *s) { return game_diff(s, after_y); });
-        const GameView won{"kutya", "aktyu", 0, 0, 150};
-        click_key('u', "the win screen",
-                  [&](const BITMAP *s) { return win_screen_diff(s, won, nullptr); });
-    }
-
-    void back_to_menu_with_escape()
-    {
-        move(PARK.x, PARK.y);
-        press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
-    }
-};
-
 // Word lists: Start gives the game of the one good word, or the message.
 enum class Outcome { Game, Message };
 
@@ -354,7 +313,7 @@ std::vector<WordsCase> words_cases()
 
 void PrintTo(const WordsCase &c, std::ostream *os) { *os << c.label; }
 
-class HostileWordsTest : public WholeRunTest,
+class HostileWordsTest : public GameTest,
                          public ::testing::WithParamInterface<WordsCase> {};
 
 TEST_P(HostileWordsTest, StartGivesAGameOrTheMessageAndTheMenuComesBack)
@@ -363,7 +322,7 @@ TEST_P(HostileWordsTest, StartGivesAGameOrTheMessageAndTheMenuComesBack)
     write_file("szavak.txt", c.picture ? shipped_file(c.picture) : c.words);
     start_at_menu();
     if (c.outcome == Outcome::Game)
-        start_game_from_menu(FIRST);
+        start_game_from_menu(KUTYA_FIRST);
     else
         click(Button::Start, "the message screen", message_screen_diff);
     // Every word passed over, and a list that gives none, is told about.
@@ -372,8 +331,8 @@ TEST_P(HostileWordsTest, StartGivesAGameOrTheMessageAndTheMenuComesBack)
             << "standard error: " << game_stderr();
     else
         EXPECT_EQ(game_stderr(), "");
-    back_to_menu_with_escape();
-    exit_with_status_zero();
+    escape_to_menu();
+    leave_through_exit_button();
 }
 
 INSTANTIATE_TEST_SUITE_P(WordList, HostileWordsTest, ::testing::ValuesIn(words_cases()),
@@ -414,7 +373,7 @@ std::vector<TopCase> top_cases()
 
 void PrintTo(const TopCase &c, std::ostream *os) { *os << c.label; }
 
-class HostileTopTest : public WholeRunTest, public ::testing::WithParamInterface<TopCase> {};
+class HostileTopTest : public GameTest, public ::testing::WithParamInterface<TopCase> {};
 
 // Ten lines on the top-list screen, whatever their text: each line's number
 // is drawn, and nothing else is drawn left of the lines.
@@ -446,7 +405,7 @@ TEST_P(HostileTopTest, ShowsTenLinesAndTheNextWinWritesACleanFile)
     press_key("Return", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
     EXPECT_EQ(top_file_diff(read_file("top.top")), "")
         << "the file written:\n" << read_file("top.top").value_or("(none)");
-    exit_with_status_zero();
+    leave_through_exit_button();
 }
 
 INSTANTIATE_TEST_SUITE_P(TopList, HostileTopTest, ::testing::ValuesIn(top_cases()),
@@ -460,7 +419,7 @@ INSTANTIATE_TEST_SUITE_P(TopList, HostileTopTest, ::testing::ValuesIn(top_cases(
 // exit. Memcheck's own exit status (99) fails it on any invalid access or
 // use of uninitialised memory and on any block definitely lost; the log is
 // read too, to say what it found.
-class MemcheckTest : public WholeRunTest {};
+class MemcheckTest : public GameTest {};
 
 TEST_F(MemcheckTest, AWholeSessionHasNoErrorsAndNoDefiniteLeaks)
 {
@@ -493,17 +452,17 @@ TEST_F(MemcheckTest, AWholeSessionHasNoErrorsAndNoDefiniteLeaks)
     click(Button::Top, "the top list", [&](const BITMAP *s) { return toplist_diff(s, shown); });
     click(Button::Back, "the main menu", [](const BITMAP *s) { return menu_diff(s); });
 
-    start_game_from_menu(FIRST);
-    GameView v = FIRST;
-    for (const char *c = WRONG; *c; c++) {
+    start_game_from_menu(KUTYA_FIRST);
+    GameView v = KUTYA_FIRST;
+    for (const char *c = WRONG_LETTERS; *c; c++) {
         v.used += *c;
         v.stage++;
         click_key(*c, "stage " + std::to_string(v.stage), [&](const BITMAP *s) {
             return v.stage < 8 ? game_diff(s, v) : loss_screen_diff(s, v, nullptr);
         });
     }
-    back_to_menu_with_escape();
-    exit_with_status_zero();
+    escape_to_menu();
+    leave_through_exit_button();
 
     std::ifstream in(log);
     std::ostringstream text;

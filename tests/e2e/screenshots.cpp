@@ -35,7 +35,7 @@ TEST_F(Screenshots, MainScreens)
         GTEST_SKIP() << "AKASZTOFA_SCREENSHOT_DIR is not set";
     dir_ = dir;
 
-    write_file("szavak.txt", "1\nkutya\n");
+    write_file("szavak.txt", ONE_WORD);
     write_file("top.top", "ANNA 900\nBELA 800\nCILI 700\nDENES 600\nEVA 500\nFERI 400\n"
                           "GIZI 300\nHUGO 200\nIMRE 100\nJUCI 50\n");
     start_at_menu();
@@ -43,9 +43,7 @@ TEST_F(Screenshots, MainScreens)
              "menu");
 
     // A game in progress: two letters found, one wrong guess.
-    start_game_from_menu(GameView{"k___a", "ak", 0, 0, 0});
-    const GameView t{"k_t_a", "akt", 0, 0, 50};
-    click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, t); });
+    play_up_to_t();
     const GameView b{"k_t_a", "aktb", 0, 1, 50};
     click_key('b', "stage 1", [&](const BITMAP *s) { return game_diff(s, b); });
     const GameView y{"k_tya", "aktby", 0, 1, 100};

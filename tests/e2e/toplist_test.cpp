@@ -46,13 +46,21 @@ protected:
     void SetUp() override
     {
         GameTest::SetUp();
-        write_file("szavak.txt", "1\nkutya\n");
+        write_file("szavak.txt", ONE_WORD);
     }
 
     void open_list(const std::vector<TopLine> &shown)
     {
         click(Button::Top, "the top list",
               [&](const BITMAP *s) { return toplist_diff(s, shown); });
+    }
+
+    // Starts the game with the file of `c` in place and opens the top list.
+    void start_with_list_open(const ListCase &c)
+    {
+        write_file("top.top", *c.file);
+        start_at_menu();
+        open_list(c.shown);
     }
 
     void back_to_menu()
@@ -66,10 +74,7 @@ TEST_F(ToplistTest, ShowsTheFileAsItIsAtEveryOpening)
     start_at_menu();
     for (const ListCase &c : LISTS) {
         SCOPED_TRACE(c.label);
-        if (c.file)
-            write_file("top.top", *c.file);
-        else
-            remove_file("top.top");
+        put_file("top.top", c.file);
         open_list(c.shown);
         back_to_menu();
         // Showing the list never writes it.
@@ -80,9 +85,7 @@ TEST_F(ToplistTest, ShowsTheFileAsItIsAtEveryOpening)
 TEST_F(ToplistTest, LightningFramesPlayBehindTheList)
 {
     const ListCase &c = LISTS[0];
-    write_file("top.top", *c.file);
-    start_at_menu();
-    open_list(c.shown);
+    start_with_list_open(c);
     move(PARK.x, PARK.y);
     int seen = 0;
     wait_for("a lightning frame other than the first", [&](const BITMAP *s) {
@@ -101,9 +104,7 @@ TEST_F(ToplistTest, LightningFramesPlayBehindTheList)
 TEST_F(ToplistTest, BackButtonLightsUpUnderThePointer)
 {
     const ListCase &c = LISTS[1];
-    write_file("top.top", *c.file);
-    start_at_menu();
-    open_list(c.shown);
+    start_with_list_open(c);
     const Point b = centre(Button::Back);
     move(b.x, b.y);
     wait_for("the back button highlighted",
@@ -117,9 +118,7 @@ TEST_F(ToplistTest, BackButtonLightsUpUnderThePointer)
 TEST_F(ToplistTest, KeysDoNothingThere)
 {
     const ListCase &c = LISTS[0];
-    write_file("top.top", *c.file);
-    start_at_menu();
-    open_list(c.shown);
+    start_with_list_open(c);
     move(PARK.x, PARK.y);
     for (const char *key : {"Escape", "Return", "space", "a"}) {
         SCOPED_TRACE(key);

@@ -19,18 +19,15 @@ TEST_P(WindowCloseTest, EndsTheProgramWithStatusZero)
 {
     const Where where = GetParam();
     if (where != Where::Message)
-        write_file("szavak.txt", "1\nkutya\n");
+        write_file("szavak.txt", ONE_WORD);
     write_file("top.top", TOP);
     start_at_menu();
     switch (where) {
     case Where::Menu:
         break;
-    case Where::Game: {
-        start_game_from_menu(GameView{"k___a", "ak", 0, 0, 0});
-        const GameView after_t{"k_t_a", "akt", 0, 0, 50};
-        click_key('t', "t revealed", [&](const BITMAP *s) { return game_diff(s, after_t); });
+    case Where::Game:
+        play_up_to_t();
         break;
-    }
     case Where::TopList:
         click(Button::Top, "the top list", [](const BITMAP *s) {
             return toplist_diff(s, {{"ANNA", 300}, {"BELA", 200}, {"CILI", 100}, {"", 0},
@@ -41,12 +38,8 @@ TEST_P(WindowCloseTest, EndsTheProgramWithStatusZero)
         click(Button::Start, "a message screen", message_screen_diff);
         break;
     }
-    close_window();
-    const std::optional<int> status = wait_exit(10);
-    ASSERT_TRUE(status.has_value()) << "still running 10 s after the close request";
-    EXPECT_EQ(*status, 0);
-    EXPECT_EQ(game_stdout(), "");
-    EXPECT_EQ(read_file("top.top"), std::optional<std::string>(TOP));
+    leave_through_window_close();
+    expect_nothing_recorded(TOP);
 }
 
 const char *const WHERE_NAMES[] = {"Menu", "Game", "TopList", "MessageScreen"};

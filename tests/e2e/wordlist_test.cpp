@@ -30,8 +30,7 @@ class NoWordTest : public GameTest, public ::testing::WithParamInterface<NoWordC
 TEST_P(NoWordTest, ShowsAMessageAndReturnsToTheMenu)
 {
     const NoWordCase &c = GetParam();
-    if (c.words)
-        write_file("szavak.txt", *c.words);
+    put_file("szavak.txt", c.words);
     const std::string top = "ANNA 300\nBELA 200\n";
     write_file("top.top", top);
     start_at_menu();
@@ -41,8 +40,7 @@ TEST_P(NoWordTest, ShowsAMessageAndReturnsToTheMenu)
         << "standard error: " << game_stderr();
 
     if (c.leave == Leave::Escape) {
-        move(PARK.x, PARK.y);
-        press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+        escape_to_menu();
     } else {
         // Only a new click counts: the game must first see the button up,
         // which shows nowhere on the screen.
@@ -55,10 +53,9 @@ TEST_P(NoWordTest, ShowsAMessageAndReturnsToTheMenu)
     }
 
     // The list is read at every start: with a word in it, a game begins.
-    write_file("szavak.txt", "1\nkutya\n");
-    start_game_from_menu(GameView{"k___a", "ak", 0, 0, 0});
-    move(PARK.x, PARK.y);
-    press_key("Escape", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    write_file("szavak.txt", ONE_WORD);
+    start_game_from_menu(KUTYA_FIRST);
+    escape_to_menu();
 
     leave_through_exit_button();
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(top));

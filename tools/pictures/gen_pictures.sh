@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Builds every picture the game loads from its Data folder.
 #
-#   tools/gen_pictures.sh [outdir]      (default: game/Data of this repository)
+#   tools/pictures/gen_pictures.sh [outdir]   (default: game/Data of this repository)
 #
-# Needs ImageMagick 6 (`convert`) and the DejaVu fonts. All noise is seeded and
-# all random-looking placements come from a fixed LCG, so the output is
-# byte-for-byte the same on every run.
+# tools/pictures/check_pictures.sh checks the result. Needs ImageMagick 6
+# (`convert`) and the DejaVu fonts. All noise is seeded and all random-looking
+# placements come from a fixed LCG, so the output is byte-for-byte the same on
+# every run.
 #
 # Allegro 4's load_bitmap only understands classic BMPs, hence every file is
 # written as a 24-bit Windows 3.x BMP ("BMP3:" + TrueColor). Pure magenta
@@ -13,8 +14,34 @@
 # with hard (non anti-aliased) edges against it.
 set -euo pipefail
 
+# ---- Places and sizes shared with the program -------------------------------
+# The pictures are cut to the sizes the program blits, and the backgrounds put
+# frames, trays and shadows where the program draws on top of them. These must
+# match src/: change both together.
+SCREEN_W=800 SCREEN_H=600     # src/grafika.h: the window; every background fills it
+# src/button.h: each button's top-left corner; every button picture is BUTTON_W x BUTTON_H.
+START_X=50  START_Y=150
+TOP_X=50    TOP_Y=210
+EXIT_X=50   EXIT_Y=330
+BACK_X=315  BACK_Y=500        # on the top-list screen
+BUTTON_W=170 BUTTON_H=30
+# src/keyboard.cpp: KEY x KEY letter keys, KEYS_PER_ROW in a row from
+# (KEYS_X, KEYS_Y); the second row starts one key further right, below it.
+KEY=35
+KEYS_X=50 KEYS_Y=400 KEYS_PER_ROW=18
+# src/word.cpp: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
+ROW_X=50 ROW_Y=85
+# src/screen_game.cpp: the stage picture, the score line (8x8 text) and the
+# prompt line; src/text.cpp: the verdict of a guess. Both texts are dark.
+STAGE_X=573 STAGE_Y=97 STAGE_W=100 STAGE_H=175
+SCORE_X=500 SCORE_Y=10
+PROMPT_X=100 PROMPT_Y=250
+MESSAGE_X=100 MESSAGE_Y=300
+# src/screen_toplist.cpp: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
+LIST_X=400 LIST_Y=150 LIST_STEP=30 LIST_LINES=10
+
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-repo="$(cd "$here/.." && pwd)"
+repo="$(cd "$here/../.." && pwd)"
 out="${1:-$repo/game/Data}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
@@ -26,6 +53,7 @@ trap 'rm -rf "$T"' EXIT
 
 FONT=DejaVu-Sans-Bold
 MAGENTA='#FF00FF'
+SCREEN="${SCREEN_W}x${SCREEN_H}"
 
 # --- palette (dusk over the prairie, old wood and parchment) ---------------
 WOOD_DARK='#3e2410'
@@ -39,6 +67,19 @@ GOLD='#ffd34d'
 
 # Writes any image as a 24-bit Windows 3.x BMP.
 save() { convert "$1" -alpha off -type TrueColor "BMP3:$2"; }
+
+# Stops when a place of the program no longer sits where the pictures expect it.
+fits() { (( $1 )) || { echo "gen_pictures.sh: $2 no longer fits the pictures ($1)" >&2; exit 1; }; }
+
+# lay_on BASE PIECE X Y SHADOW "X0,Y0 X1,Y1" BLUR OUT -- PIECE put on BASE at
+# (X, Y) over a soft shadow: the rectangle filled with SHADOW, blurred by BLUR.
+lay_on() {
+    local base=$1 piece=$2 x=$3 y=$4 shadow=$5 rect=$6 blur=$7 o=$8
+    convert "$base" \
+        \( -size "$SCREEN" xc:none -fill "$shadow" -draw "rectangle $rect" -blur "0x$blur" \) -compose Over -composite \
+        "$piece" -geometry "+$x+$y" -compose Over -composite \
+        "$o"
+}
 
 # frac 37 -> 0.37 (percent to factor, no floating point in bash)
 frac() { printf '%d.%02d' $(( $1 / 100 )) $(( $1 % 100 )); }
@@ -77,54 +118,65 @@ make_stars() {
 }
 
 # ===========================================================================
-# Buttons (170x30): wooden boards; the highlighted one is lit honey wood with
-# a gold rim so the hover is obvious at a glance.
+# Buttons (BUTTON_W x BUTTON_H): wooden boards; the highlighted one is lit
+# honey wood with a gold rim so the hover is obvious at a glance.
 # ===========================================================================
+# File name, seed of the wood grain, label.
+BUTTONS=("start 101 Uj jatek" "top10 202 Toplista" "exit 303 Kilepes" "back 404 Vissza")
+
+# Per state, the digit in the file name (1 normal, 2 highlighted): wood dark
+# and light, nail head and shine, letter shadow and face.
+BUTTON_LOOK=(
+    [1]="$WOOD_DARK $WOOD_LIGHT #20140c #a89a88 #120903 $CREAM"
+    [2]="$HONEY_DARK $HONEY_LIGHT #3a2410 #fff0c0 rgba(255,246,210,0.9) #2a0f02"
+)
+# The rim of each state, drawn over the wood (read through a nameref in
+# button); BR and BB are the last column and row.
+BR=$(( BUTTON_W - 1 )) BB=$(( BUTTON_H - 1 ))
+# shellcheck disable=SC2034
+BUTTON_RIM1=(   # bevelled edge: light top and left, dark bottom and right
+    -fill none -stroke 'rgba(255,225,170,0.45)' -draw "line 2,1 $(( BR - 2 )),1" -draw "line 1,2 1,$(( BB - 2 ))"
+    -stroke 'rgba(0,0,0,0.45)' -draw "line 2,$(( BB - 1 )) $(( BR - 2 )),$(( BB - 1 ))" -draw "line $(( BR - 1 )),2 $(( BR - 1 )),$(( BB - 2 ))"
+    -stroke '#1c0e05' -draw "rectangle 0,0 $BR,$BB"
+)
+# shellcheck disable=SC2034
+BUTTON_RIM2=(   # a gold glow inside a gold rim, a shine under the top edge
+    \( -size "${BUTTON_W}x${BUTTON_H}" xc:none -fill none -stroke "$GOLD" -strokewidth 4
+       -draw "rectangle 2,2 $(( BR - 2 )),$(( BB - 2 ))" -blur 0x3 \) -compose Screen -composite
+    -fill none -stroke 'rgba(255,250,220,0.8)' -draw "line 3,3 $(( BR - 3 )),3"
+    -stroke "$GOLD" -draw "rectangle 1,1 $(( BR - 1 )),$(( BB - 1 ))"
+    -stroke '#4a1d04' -draw "rectangle 0,0 $BR,$BB"
+)
+
 button() {
     local label=$1 state=$2 seed=$3 o=$4
-    local w=170 h=30
-    if [[ $state == 1 ]]; then
-        wood $w $h "$seed" "$WOOD_DARK" "$WOOD_LIGHT" "$T/b.miff"
-        convert "$T/b.miff" \
-            -fill none -stroke 'rgba(255,225,170,0.45)' -draw "line 2,1 167,1" -draw "line 1,2 1,27" \
-            -stroke 'rgba(0,0,0,0.45)' -draw "line 2,28 167,28" -draw "line 168,2 168,27" \
-            -stroke '#1c0e05' -draw "rectangle 0,0 169,29" \
-            -stroke none -fill '#20140c' -draw "circle 9,15 11,15" -draw "circle 160,15 162,15" \
-            -fill '#a89a88' -draw "point 8,14" -draw "point 159,14" \
-            -font "$FONT" -pointsize 17 -gravity center \
-            -fill '#120903' -annotate +1+1 "$label" \
-            -fill "$CREAM" -annotate +0+0 "$label" \
-            "$o"
-    else
-        wood $w $h "$seed" "$HONEY_DARK" "$HONEY_LIGHT" "$T/b.miff"
-        convert "$T/b.miff" \
-            \( -size ${w}x${h} xc:none -fill none -stroke "$GOLD" -strokewidth 4 \
-               -draw "rectangle 2,2 167,27" -blur 0x3 \) -compose Screen -composite \
-            -fill none -stroke 'rgba(255,250,220,0.8)' -draw "line 3,3 166,3" \
-            -stroke "$GOLD" -draw "rectangle 1,1 168,28" \
-            -stroke '#4a1d04' -draw "rectangle 0,0 169,29" \
-            -stroke none -fill '#3a2410' -draw "circle 9,15 11,15" -draw "circle 160,15 162,15" \
-            -fill '#fff0c0' -draw "point 8,14" -draw "point 159,14" \
-            -font "$FONT" -pointsize 17 -gravity center \
-            -fill 'rgba(255,246,210,0.9)' -annotate +1+1 "$label" \
-            -fill '#2a0f02' -annotate +0+0 "$label" \
-            "$o"
-    fi
+    local -n rim="BUTTON_RIM$state"
+    local dark light nail shine shadow face
+    read -r dark light nail shine shadow face <<<"${BUTTON_LOOK[$state]}"
+    local cy=$(( BUTTON_H / 2 ))
+    wood "$BUTTON_W" "$BUTTON_H" "$seed" "$dark" "$light" "$T/b.miff"
+    convert "$T/b.miff" "${rim[@]}" \
+        -stroke none -fill "$nail" -draw "circle 9,$cy 11,$cy" -draw "circle $(( BR - 9 )),$cy $(( BR - 7 )),$cy" \
+        -fill "$shine" -draw "point 8,$(( cy - 1 ))" -draw "point $(( BR - 10 )),$(( cy - 1 ))" \
+        -font "$FONT" -pointsize 17 -gravity center \
+        -fill "$shadow" -annotate +1+1 "$label" \
+        -fill "$face" -annotate +0+0 "$label" \
+        "$o"
 }
 
 gen_buttons() {
-    local s
+    local s row name seed label
     for s in 1 2; do
-        button "Uj jatek" $s 101 "$T/btn.miff"; save "$T/btn.miff" "$out/start$s.bmp"
-        button "Toplista" $s 202 "$T/btn.miff"; save "$T/btn.miff" "$out/top10$s.bmp"
-        button "Kilepes"  $s 303 "$T/btn.miff"; save "$T/btn.miff" "$out/exit$s.bmp"
-        button "Vissza"   $s 404 "$T/btn.miff"; save "$T/btn.miff" "$out/back$s.bmp"
+        for row in "${BUTTONS[@]}"; do
+            read -r name seed label <<<"$row"
+            button "$label" $s "$seed" "$T/btn.miff"; save "$T/btn.miff" "$out/$name$s.bmp"
+        done
     done
 }
 
 # ===========================================================================
-# Letter keys (35x35): ivory tile = free, grey sunken tile = used (also shows
-# revealed letters, so the glyph stays dark enough), gold tile = hovered.
+# Letter keys (KEY x KEY): ivory tile = free, grey sunken tile = used (also
+# shows revealed letters, so the glyph stays dark enough), gold tile = hovered.
 # ===========================================================================
 key() {
     local ch=$1 state=$2 o=$3
@@ -137,20 +189,23 @@ key() {
         3) top='#fff3a6' bot='#f4a934' border='#7a2a04' hi='#fffbe0' lo='#c0700c'
            txt='#6e1404' shadow='rgba(255,250,215,0.8)' ;;
     esac
-    convert -size 35x35 gradient:"$top-$bot" \
-        -fill none -stroke "$hi" -draw "line 2,1 32,1" -draw "line 1,2 1,32" \
-        -stroke "$lo" -draw "line 2,33 32,33" -draw "line 33,2 33,32" \
-        -stroke "$border" -draw "line 1,0 33,0" -draw "line 1,34 33,34" \
-        -draw "line 0,1 0,33" -draw "line 34,1 34,33" \
-        -stroke none -fill "$border" -draw "point 1,1" -draw "point 33,1" -draw "point 1,33" -draw "point 33,33" \
+    # z: the last pixel of a row or column; z1, z2 one and two in from it
+    local z=$(( KEY - 1 ))
+    local z1=$(( z - 1 )) z2=$(( z - 2 ))
+    convert -size "${KEY}x${KEY}" gradient:"$top-$bot" \
+        -fill none -stroke "$hi" -draw "line 2,1 $z2,1" -draw "line 1,2 1,$z2" \
+        -stroke "$lo" -draw "line 2,$z1 $z2,$z1" -draw "line $z1,2 $z1,$z2" \
+        -stroke "$border" -draw "line 1,0 $z1,0" -draw "line 1,$z $z1,$z" \
+        -draw "line 0,1 0,$z1" -draw "line $z,1 $z,$z1" \
+        -stroke none -fill "$border" -draw "point 1,1" -draw "point $z1,1" -draw "point 1,$z1" -draw "point $z1,$z1" \
         -font "$FONT" -pointsize 22 -gravity center \
         -fill "$shadow" -annotate +1+0 "$ch" \
         -fill "$txt" -annotate +0-1 "$ch" \
         "$o"
     if [[ $state == 3 ]]; then
         # soft inner glow on the hover tile
-        convert "$o" \( -size 35x35 xc:none -fill none -stroke '#ffe680' -strokewidth 3 \
-            -draw "rectangle 3,3 31,31" -blur 0x2 \) -compose Screen -composite "$o"
+        convert "$o" \( -size "${KEY}x${KEY}" xc:none -fill none -stroke '#ffe680' -strokewidth 3 \
+            -draw "rectangle 3,3 $(( z - 3 )),$(( z - 3 ))" -blur 0x2 \) -compose Screen -composite "$o"
     fi
 }
 
@@ -161,6 +216,7 @@ gen_keys() {
             key "$c" $s "$T/k.miff"; save "$T/k.miff" "$out/$c$s.bmp"
         done
     done
+    # the accented letters, under the file names src/keyboard.cpp loads
     local names=(aa ee ii oo ooo oooo uu uuu uuuu)
     local chars=(á é í ó ö ő ú ü ű)
     local i
@@ -175,19 +231,19 @@ gen_keys() {
 # ===========================================================================
 gen_menu() {
     # sky
-    convert -size 800x200 gradient:'#140f2a-#4a2350' \
-        -size 800x160 gradient:'#4a2350-#c2553a' \
-        -size 800x110 gradient:'#c2553a-#f6b25a' -append \
-        -size 800x130 xc:'#f6b25a' -append -crop 800x600+0+0 +repage "$T/sky.miff"
+    convert -size "${SCREEN_W}x200" gradient:'#140f2a-#4a2350' \
+        -size "${SCREEN_W}x160" gradient:'#4a2350-#c2553a' \
+        -size "${SCREEN_W}x110" gradient:'#c2553a-#f6b25a' -append \
+        -size "${SCREEN_W}x130" xc:'#f6b25a' -append -crop "$SCREEN+0+0" +repage "$T/sky.miff"
     RND=777
-    make_stars 800 140 190
+    make_stars "$SCREEN_W" 140 190
     convert "$T/sky.miff" -draw "$STARS" "$T/sky.miff"
     # the setting sun with a wide glow
     convert "$T/sky.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(255,214,120,0.9)' -draw "circle 430,440 430,300" \
-           -resize 12.5% -blur 0x7.5 -resize 800x600! \) \
+        \( -size "$SCREEN" xc:none -fill 'rgba(255,214,120,0.9)' -draw "circle 430,440 430,300" \
+           -resize 12.5% -blur 0x7.5 -resize "$SCREEN!" \) \
         -compose Screen -composite \
-        \( -size 800x600 xc:none -fill '#ffe9a8' -draw "circle 430,445 430,380" -blur 0x1.5 \) \
+        \( -size "$SCREEN" xc:none -fill '#ffe9a8' -draw "circle 430,445 430,380" -blur 0x1.5 \) \
         -compose Over -composite "$T/sky.miff"
     # far mesas (purple), nearer ridge (plum), ground (dark earth)
     convert "$T/sky.miff" \
@@ -195,9 +251,9 @@ gen_menu() {
         -fill '#8a4458' -draw "polygon 480,470 500,410 520,402 610,400 628,412 640,430 800,436 800,470" \
         -fill '#5a2a40' -draw "polygon 0,480 0,450 90,446 180,452 300,448 420,456 560,450 700,455 800,448 800,480" \
         "$T/menu.miff"
-    wood 800 130 55 '#2a160c' '#4a2a16' "$T/ground.miff"
+    wood "$SCREEN_W" 130 55 '#2a160c' '#4a2a16' "$T/ground.miff"
     convert "$T/ground.miff" \
-        \( -size 800x130 gradient:'rgba(0,0,0,0)-rgba(0,0,0,0.55)' \) -compose Over -composite "$T/ground.miff"
+        \( -size "${SCREEN_W}x130" gradient:'rgba(0,0,0,0)-rgba(0,0,0,0.55)' \) -compose Over -composite "$T/ground.miff"
     convert "$T/menu.miff" "$T/ground.miff" -geometry +0+470 -compose Over -composite \
         -fill '#2a160c' -draw "polygon 0,475 120,468 260,474 420,466 600,472 800,466 800,480 0,480" \
         "$T/menu.miff"
@@ -207,46 +263,56 @@ gen_menu() {
         -draw "rectangle 294,444 300,448" -draw "roundrectangle 312,428 318,442 3,3" -draw "rectangle 306,438 314,442" \
         -draw "roundrectangle 470,436 475,462 2,2" -draw "roundrectangle 464,442 468,452 2,2" -draw "rectangle 466,450 472,453" \
         "$T/menu.miff"
-    # signpost that the menu boards hang on
-    wood 22 340 66 "$WOOD_DARK" "$WOOD_MID" "$T/post.miff"
-    convert "$T/post.miff" -rotate 90 -resize '22x340!' \
-        -fill none -stroke '#1a0c04' -draw "rectangle 0,0 21,339" \
-        -stroke 'rgba(255,220,170,0.35)' -draw "line 2,1 2,338" "$T/post.miff"
+    # signpost that the menu boards hang on: down the middle of the button
+    # column, from a little above the first board into the ground
+    local post_x=$(( START_X + BUTTON_W / 2 - 10 )) post_y=$(( START_Y - 15 )) post_w=22
+    local post_h=$(( 475 - post_y ))
+    local post_mid=$(( post_x + post_w / 2 ))
+    wood "$post_w" "$post_h" 66 "$WOOD_DARK" "$WOOD_MID" "$T/post.miff"
+    convert "$T/post.miff" -rotate 90 -resize "${post_w}x${post_h}!" \
+        -fill none -stroke '#1a0c04' -draw "rectangle 0,0 $(( post_w - 1 )),$(( post_h - 1 ))" \
+        -stroke 'rgba(255,220,170,0.35)' -draw "line 2,1 2,$(( post_h - 2 ))" "$T/post.miff"
     convert "$T/menu.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(0,0,0,0.45)' -draw "ellipse 136,482 40,8 0,360" -blur 0x4 \) -compose Over -composite \
-        "$T/post.miff" -geometry +125+135 -compose Over -composite \
-        -fill '#1a0c04' -draw "polygon 122,135 136,126 150,135" \
+        \( -size "$SCREEN" xc:none -fill 'rgba(0,0,0,0.45)' -draw "ellipse $post_mid,482 40,8 0,360" -blur 0x4 \) -compose Over -composite \
+        "$T/post.miff" -geometry "+$post_x+$post_y" -compose Over -composite \
+        -fill '#1a0c04' -draw "polygon $(( post_x - 3 )),$post_y $post_mid,$(( post_y - 9 )) $(( post_x + post_w + 3 )),$post_y" \
         "$T/menu.miff"
-    # sign shadows so the boards seem to hang in front of the post
+    # board shadows so the boards seem to hang in front of the post
+    local shadows=() b bx by
+    for b in "$START_X $START_Y" "$TOP_X $TOP_Y" "$EXIT_X $EXIT_Y"; do
+        read -r bx by <<<"$b"
+        shadows+=(-draw "rectangle $(( bx + 4 )),$(( by + 5 )) $(( bx + BUTTON_W + 4 )),$(( by + BUTTON_H + 6 ))")
+    done
     convert "$T/menu.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(0,0,0,0.5)' \
-           -draw "rectangle 54,155 224,186" -draw "rectangle 54,215 224,246" -draw "rectangle 54,335 224,366" \
-           -blur 0x3 \) -compose Over -composite \
+        \( -size "$SCREEN" xc:none -fill 'rgba(0,0,0,0.5)' "${shadows[@]}" -blur 0x3 \) -compose Over -composite \
         "$T/menu.miff"
     save "$T/menu.miff" "$out/menuhatter.bmp"
 
     # --- overlay: title + gallows, binary masks only -----------------------
-    convert -size 800x150 xc:black +antialias -font "$FONT" -pointsize 96 -fill white \
+    # The title band ends where the first board begins: the buttons show
+    # through the magenta below it.
+    local band="${SCREEN_W}x${START_Y}"
+    convert -size "$band" xc:black +antialias -font "$FONT" -pointsize 96 -fill white \
         -gravity north -annotate +0+18 "AKASZTOFA" "$T/tmask.miff"
     convert "$T/tmask.miff" -morphology Dilate Disk:4 "$T/omask.miff"
     convert "$T/omask.miff" -morphology Dilate Disk:1 -roll +6+6 "$T/smask.miff"
     # gold face: light upper half, deeper lower half
-    convert -size 800x55 gradient:'#fff6c2-#ffd35a' -size 800x95 gradient:'#f2a634-#b85a12' -append "$T/tfill.miff"
+    convert -size "${SCREEN_W}x55" gradient:'#fff6c2-#ffd35a' -size "${SCREEN_W}x$(( START_Y - 55 ))" gradient:'#f2a634-#b85a12' -append "$T/tfill.miff"
     convert "$T/tmask.miff" -morphology Erode Disk:2 "$T/imask.miff"
-    convert -size 800x150 xc:"$MAGENTA" \
-        \( -size 800x150 xc:'#1a0a02' "$T/smask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
-        \( -size 800x150 xc:'#2c1206' "$T/omask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
-        \( -size 800x150 xc:'#7a3206' "$T/tmask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
+    convert -size "$band" xc:"$MAGENTA" \
+        \( -size "$band" xc:'#1a0a02' "$T/smask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
+        \( -size "$band" xc:'#2c1206' "$T/omask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
+        \( -size "$band" xc:'#7a3206' "$T/tmask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
         \( "$T/tfill.miff" "$T/imask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
         "$T/title.miff"
     # subtitle line with small stars
-    convert -size 800x40 xc:black +antialias -font "$FONT" -pointsize 20 -fill white \
+    convert -size "${SCREEN_W}x40" xc:black +antialias -font "$FONT" -pointsize 20 -fill white \
         -gravity north -annotate +0+4 "~  Talald ki a titkos szot!  ~" "$T/stmask.miff"
     convert "$T/stmask.miff" -morphology Dilate Disk:2 "$T/stomask.miff"
-    convert "$T/title.miff" -background "$MAGENTA" -gravity north -extent 800x600 \
-        \( -size 800x600 xc:'#2c1206' \( "$T/stomask.miff" -background black -gravity north -extent 800x600 -roll +0+118 \) \
+    convert "$T/title.miff" -background "$MAGENTA" -gravity north -extent "$SCREEN" \
+        \( -size "$SCREEN" xc:'#2c1206' \( "$T/stomask.miff" -background black -gravity north -extent "$SCREEN" -roll +0+118 \) \
            -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
-        \( -size 800x600 xc:"$CREAM" \( "$T/stmask.miff" -background black -gravity north -extent 800x600 -roll +0+118 \) \
+        \( -size "$SCREEN" xc:"$CREAM" \( "$T/stmask.miff" -background black -gravity north -extent "$SCREEN" -roll +0+118 \) \
            -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
         "$T/over.miff"
     # gallows silhouette on the right, on its own small mound
@@ -272,7 +338,7 @@ gen_menu() {
 # writes, a darker tray for the keyboard and a frame for the gallows picture.
 # ===========================================================================
 gen_game() {
-    wood 800 600 808 '#3a2210' '#6a4222' "$T/table.miff"
+    wood "$SCREEN_W" "$SCREEN_H" 808 '#3a2210' '#6a4222' "$T/table.miff"
     # plank seams
     local seams="" y
     for y in 0 74 151 222 300 377 449 526; do
@@ -283,8 +349,14 @@ gen_game() {
         -draw "line 0,2 799,2 line 0,76 799,76 line 0,153 799,153 line 0,224 799,224 line 0,302 799,302 line 0,379 799,379 line 0,451 799,451 line 0,528 799,528" \
         "$T/table.miff"
 
-    # parchment: warm paper with soft blotches and burnt edges
-    local PW=772 PH=556
+    # parchment: warm paper with soft blotches and burnt edges, under the
+    # game's dark messages
+    local PX=14 PY=34 PW=772 PH=556
+    local mx my m
+    for m in "$PROMPT_X $PROMPT_Y" "$MESSAGE_X $MESSAGE_Y"; do
+        read -r mx my <<<"$m"
+        fits "PX < mx && mx < PX + PW && PY < my && my < PY + PH" "the message at ($mx,$my)"
+    done
     convert -size ${PW}x${PH} xc:'#f6e8c6' \
         \( -seed 31 -size 97x70 xc:gray50 +noise Random -colorspace Gray -set colorspace sRGB -blur 0x1.2 -resize ${PW}x${PH}! \
            -level 30%,70% +level 84%,100% \) -compose Multiply -composite \
@@ -298,10 +370,7 @@ gen_game() {
         -draw "polygon 3,0 $(( PW - 6 )),2 $(( PW - 1 )),7 $(( PW - 2 )),$(( PH - 4 )) $(( PW - 9 )),$(( PH - 1 )) 6,$(( PH - 2 )) 0,$(( PH - 8 )) 1,5" \
         "$T/pmask.miff"
     convert "$T/paper.miff" "$T/pmask.miff" -alpha off -compose CopyOpacity -composite "$T/paper_a.miff"
-    convert "$T/table.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(0,0,0,0.7)' -draw "rectangle 20,40 792,598" -blur 0x7 \) -compose Over -composite \
-        "$T/paper_a.miff" -geometry +14+34 -compose Over -composite \
-        "$T/game.miff"
+    lay_on "$T/table.miff" "$T/paper_a.miff" "$PX" "$PY" 'rgba(0,0,0,0.7)' "20,40 792,598" 7 "$T/game.miff"
     # ink double border like an old notice
     convert "$T/game.miff" -fill none -stroke 'rgba(92,52,20,0.75)' -strokewidth 2 \
         -draw "rectangle 26,46 773,577" \
@@ -322,42 +391,49 @@ gen_game() {
         -fill 'rgba(255,215,160,0.25)' -annotate +21+27 "AKASZTOFA" \
         -fill '#1e0f05' -annotate +20+26 "AKASZTOFA" \
         "$T/game.miff"
-    # paper tag behind the score line (black 8x8 text at 500,10)
+    # paper tag behind the score line (black 8x8 text), a pin at each end
+    local tl=$(( SCORE_X - 14 )) tt=$(( SCORE_Y - 8 )) tr=$(( SCORE_X + 116 )) tb=$(( SCORE_Y + 16 ))
+    local tm=$(( (tt + tb) / 2 ))
     convert "$T/game.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(0,0,0,0.55)' -draw "roundrectangle 489,4 619,29 4,4" -blur 0x2 \) -compose Over -composite \
-        -fill '#f6e9cb' -stroke '#6a4222' -strokewidth 1 -draw "roundrectangle 486,2 616,26 4,4" \
-        -stroke none -fill '#3a3028' -draw "circle 611,14 613,14" -draw "circle 491,14 493,14" \
+        \( -size "$SCREEN" xc:none -fill 'rgba(0,0,0,0.55)' -draw "roundrectangle $(( tl + 3 )),$(( tt + 2 )) $(( tr + 3 )),$(( tb + 3 )) 4,4" -blur 0x2 \) -compose Over -composite \
+        -fill '#f6e9cb' -stroke '#6a4222' -strokewidth 1 -draw "roundrectangle $tl,$tt $tr,$tb 4,4" \
+        -stroke none -fill '#3a3028' -draw "circle $(( tr - 5 )),$tm $(( tr - 3 )),$tm" -draw "circle $(( tl + 5 )),$tm $(( tl + 7 )),$tm" \
         "$T/game.miff"
-    # guide line under the word row
+    # guide line under the word row, along its first 14 cells (clear of the stage frame)
+    local gl=$(( ROW_X - 6 )) gr=$(( ROW_X + 14 * KEY + 6 )) gy=$(( ROW_Y + KEY + 8 ))
     convert "$T/game.miff" -fill none -stroke 'rgba(92,52,20,0.45)' -strokewidth 2 \
-        -draw "line 44,128 546,128" -stroke 'rgba(92,52,20,0.25)' -strokewidth 1 -draw "line 44,132 546,132" \
+        -draw "line $gl,$gy $gr,$gy" -stroke 'rgba(92,52,20,0.25)' -strokewidth 1 -draw "line $gl,$(( gy + 4 )) $gr,$(( gy + 4 ))" \
         "$T/game.miff"
 
-    # keyboard tray: recessed dark wood with a bevelled rim
-    wood 660 96 909 '#4a2a12' '#7a4c24' "$T/tray.miff"
+    # keyboard tray: recessed dark wood with a bevelled rim, a margin around both key rows
+    local kx=$(( KEYS_X - 15 )) ky=$(( KEYS_Y - 13 )) kw=$(( KEYS_PER_ROW * KEY + 30 )) kh=$(( 2 * KEY + 26 ))
+    local kr=$(( kw - 1 )) kb=$(( kh - 1 ))
+    wood "$kw" "$kh" 909 '#4a2a12' '#7a4c24' "$T/tray.miff"
     convert "$T/tray.miff" \
-        \( -size 660x96 xc:none -fill none -stroke 'rgba(0,0,0,0.6)' -strokewidth 6 -draw "rectangle 0,0 659,95" -blur 0x3 \) -compose Over -composite \
-        -fill none -stroke '#2a1606' -strokewidth 1 -draw "rectangle 0,0 659,95" \
-        -stroke 'rgba(255,230,190,0.35)' -draw "line 1,95 659,95" -draw "line 659,1 659,95" \
+        \( -size "${kw}x${kh}" xc:none -fill none -stroke 'rgba(0,0,0,0.6)' -strokewidth 6 -draw "rectangle 0,0 $kr,$kb" -blur 0x3 \) -compose Over -composite \
+        -fill none -stroke '#2a1606' -strokewidth 1 -draw "rectangle 0,0 $kr,$kb" \
+        -stroke 'rgba(255,230,190,0.35)' -draw "line 1,$kb $kr,$kb" -draw "line $kr,1 $kr,$kb" \
         "$T/tray.miff"
-    convert "$T/game.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(60,30,10,0.45)' -draw "rectangle 37,390 698,486" -blur 0x3 \) -compose Over -composite \
-        "$T/tray.miff" -geometry +35+387 -compose Over -composite \
-        "$T/game.miff"
+    lay_on "$T/game.miff" "$T/tray.miff" "$kx" "$ky" 'rgba(60,30,10,0.45)' \
+        "$(( kx + 2 )),$(( ky + 3 )) $(( kx + kw + 3 )),$(( ky + kh + 3 ))" 3 "$T/game.miff"
 
-    # frame around the gallows picture (picture itself at 573,97, 100x175)
-    wood 120 195 1010 '#4a2a12' '#8a5a2e' "$T/frame.miff"
+    # frame around the gallows picture: a border of fb all round the stage;
+    # fr, fd its last column and row, (ir, id) the stage's far corner inside it
+    local fb=10
+    local fx=$(( STAGE_X - fb )) fy=$(( STAGE_Y - fb )) fw=$(( STAGE_W + 2 * fb )) fh=$(( STAGE_H + 2 * fb ))
+    local fr=$(( fw - 1 )) fd=$(( fh - 1 )) i0=$(( fb - 1 )) ir=$(( fb + STAGE_W )) id=$(( fb + STAGE_H ))
+    local n1=$(( fb / 2 )) nr=$(( fw - 6 )) nd=$(( fh - 6 ))
+    wood "$fw" "$fh" 1010 '#4a2a12' '#8a5a2e' "$T/frame.miff"
     convert "$T/frame.miff" \
-        -fill none -stroke '#24130a' -strokewidth 1 -draw "rectangle 0,0 119,194" -draw "rectangle 9,9 110,185" \
-        -stroke 'rgba(255,225,180,0.45)' -draw "line 1,1 118,1" -draw "line 1,1 1,193" -draw "line 10,185 110,185" -draw "line 110,10 110,185" \
-        -stroke 'rgba(0,0,0,0.45)' -draw "line 1,193 118,193" -draw "line 118,1 118,193" -draw "line 9,9 110,9" -draw "line 9,9 9,185" \
-        -stroke 'rgba(0,0,0,0.35)' -draw "line 0,0 9,9" -draw "line 119,0 110,9" -draw "line 0,194 9,185" -draw "line 119,194 110,185" \
-        -stroke none -fill '#2a2018' -draw "circle 5,5 6,6" -draw "circle 114,5 115,6" -draw "circle 5,189 6,190" -draw "circle 114,189 115,190" \
+        -fill none -stroke '#24130a' -strokewidth 1 -draw "rectangle 0,0 $fr,$fd" -draw "rectangle $i0,$i0 $ir,$id" \
+        -stroke 'rgba(255,225,180,0.45)' -draw "line 1,1 $(( fr - 1 )),1" -draw "line 1,1 1,$(( fd - 1 ))" -draw "line $fb,$id $ir,$id" -draw "line $ir,$fb $ir,$id" \
+        -stroke 'rgba(0,0,0,0.45)' -draw "line 1,$(( fd - 1 )) $(( fr - 1 )),$(( fd - 1 ))" -draw "line $(( fr - 1 )),1 $(( fr - 1 )),$(( fd - 1 ))" -draw "line $i0,$i0 $ir,$i0" -draw "line $i0,$i0 $i0,$id" \
+        -stroke 'rgba(0,0,0,0.35)' -draw "line 0,0 $i0,$i0" -draw "line $fr,0 $ir,$i0" -draw "line 0,$fd $i0,$id" -draw "line $fr,$fd $ir,$id" \
+        -stroke none -fill '#2a2018' -draw "circle $n1,$n1 $(( n1 + 1 )),$(( n1 + 1 ))" -draw "circle $nr,$n1 $(( nr + 1 )),$(( n1 + 1 ))" \
+        -draw "circle $n1,$nd $(( n1 + 1 )),$(( nd + 1 ))" -draw "circle $nr,$nd $(( nr + 1 )),$(( nd + 1 ))" \
         "$T/frame.miff"
-    convert "$T/game.miff" \
-        \( -size 800x600 xc:none -fill 'rgba(0,0,0,0.6)' -draw "rectangle 567,92 689,288" -blur 0x5 \) -compose Over -composite \
-        "$T/frame.miff" -geometry +563+87 -compose Over -composite \
-        "$T/game.miff"
+    lay_on "$T/game.miff" "$T/frame.miff" "$fx" "$fy" 'rgba(0,0,0,0.6)' \
+        "$(( fx + 4 )),$(( fy + 5 )) $(( fx + fw + 6 )),$(( fy + fh + 6 ))" 5 "$T/game.miff"
 
     # faint ink sketch in the lower right: cactus and hills, like a map doodle
     convert "$T/game.miff" -fill none -stroke 'rgba(110,70,30,0.35)' -strokewidth 2 \
@@ -369,14 +445,15 @@ gen_game() {
 }
 
 # ===========================================================================
-# Gallows stages (100x175): one dusk scene, one new part per wrong guess.
+# Gallows stages (STAGE_W x STAGE_H): one dusk scene, one new part per wrong guess.
 # ===========================================================================
 gen_stages() {
-    convert -size 100x90 gradient:'#2a1c44-#8a3a58' -size 100x85 gradient:'#8a3a58-#f2a456' -append "$T/ssky.miff"
+    convert -size "${STAGE_W}x90" gradient:'#2a1c44-#8a3a58' -size "${STAGE_W}x$(( STAGE_H - 90 ))" gradient:'#8a3a58-#f2a456' \
+        -append "$T/ssky.miff"
     RND=4242
-    make_stars 100 12 70
+    make_stars "$STAGE_W" 12 70
     convert "$T/ssky.miff" -draw "$STARS" \
-        \( -size 100x175 xc:none -fill 'rgba(255,210,120,0.85)' -draw "circle 44,134 44,104" -blur 0x14 \) -compose Screen -composite \
+        \( -size "${STAGE_W}x${STAGE_H}" xc:none -fill 'rgba(255,210,120,0.85)' -draw "circle 44,134 44,104" -blur 0x14 \) -compose Screen -composite \
         -fill '#ffe3a0' -draw "circle 44,136 44,123" \
         -fill '#7a3a52' -draw "polygon 0,150 0,138 12,136 18,128 40,127 46,138 62,140 70,134 100,133 100,150" \
         -fill '#3a1e14' -draw "path 'M 0,175 L 0,152 Q 50,140 100,150 L 100,175 Z'" \
@@ -416,24 +493,24 @@ gen_stages() {
 # let it fade. The list panel stays dark on every frame.
 # ===========================================================================
 gen_toplist() {
-    convert -size 800x260 gradient:'#05060f-#101a38' -size 800x200 gradient:'#101a38-#27345a' -append \
-        -size 800x140 xc:'#27345a' -append "$T/nsky.miff"
+    convert -size "${SCREEN_W}x260" gradient:'#05060f-#101a38' -size "${SCREEN_W}x200" gradient:'#101a38-#27345a' -append \
+        -size "${SCREEN_W}x$(( SCREEN_H - 460 ))" xc:'#27345a' -append "$T/nsky.miff"
     RND=2024
-    make_stars 800 220 380
+    make_stars "$SCREEN_W" 220 380
     convert "$T/nsky.miff" -draw "$STARS" \
-        \( -size 800x600 xc:none -fill 'rgba(200,210,255,0.5)' -draw "circle 735,82 735,20" \
-           -resize 25% -blur 0x5.5 -resize 800x600! \) -compose Screen -composite \
+        \( -size "$SCREEN" xc:none -fill 'rgba(200,210,255,0.5)' -draw "circle 735,82 735,20" \
+           -resize 25% -blur 0x5.5 -resize "$SCREEN!" \) -compose Screen -composite \
         -fill '#f4f0d8' -draw "circle 735,82 735,56" \
         -fill 'rgba(200,195,170,0.6)' -draw "circle 727,76 727,71" -draw "circle 744,92 744,88" -draw "circle 738,70 738,68" \
         "$T/nsky.miff"
 
     # landscape silhouettes with alpha (drawn over the sky and the bolt)
-    convert -size 800x600 xc:none \
+    convert -size "$SCREEN" xc:none \
         -fill '#1a2238' -draw "polygon 0,600 0,400 70,392 120,376 200,384 260,372 340,390 420,380 520,396 600,384 700,392 800,380 800,600" \
         -fill '#0e1222' -draw "path 'M 0,600 L 0,440 Q 120,420 260,436 T 520,446 T 800,430 L 800,600 Z'" \
         "$T/hills.miff"
     local SIL='#05060c'
-    convert -size 800x600 xc:none -fill "$SIL" \
+    convert -size "$SCREEN" xc:none -fill "$SIL" \
         -draw "path 'M 0,600 L 0,470 Q 110,440 230,462 Q 330,480 420,488 Q 600,500 800,480 L 800,600 Z'" \
         -draw "rectangle 50,450 200,462" -draw "rectangle 60,250 72,452" -draw "rectangle 52,242 180,252" \
         -draw "polygon 72,300 72,286 100,252 112,252" \
@@ -449,35 +526,39 @@ gen_toplist() {
     local br1="300,104 268,124 256,156 230,170"
     local br2="272,180 300,222 292,252 318,282"
     local br3="250,252 218,270 206,300"
-    convert -size 800x600 xc:black -fill none -stroke '#8fa8ff' -strokewidth 14 \
+    convert -size "$SCREEN" xc:black -fill none -stroke '#8fa8ff' -strokewidth 14 \
         -draw "polyline $main" -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" \
-        -resize 50% -blur 0x7 -resize 800x600! \
+        -resize 50% -blur 0x7 -resize "$SCREEN!" \
         -stroke '#c8d4ff' -strokewidth 5 -draw "polyline $main" -strokewidth 3 \
         -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" -blur 0x2 \
         -stroke white -strokewidth 2 -draw "polyline $main" -strokewidth 1 \
         -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" \
         "$T/bolt.miff"
     # sky light from the strike: bright near the bolt, dimmer far away
-    convert -size 800x600 xc:'#3a4468' \
+    convert -size "$SCREEN" xc:'#3a4468' \
         \( -size 1800x1600 radial-gradient:'#e4eaff-#1c2440' -geometry -620-650 \) -compose Over -composite \
         "$T/flash.miff"
 
     # title
-    convert -size 800x140 xc:none -font "$FONT" -pointsize 58 -gravity north \
+    convert -size "${SCREEN_W}x140" xc:none -font "$FONT" -pointsize 58 -gravity north \
         -fill 'rgba(0,0,0,0.8)' -annotate +124+50 "TOPLISTA" -blur 0x4 \
         -fill none -stroke '#1e0c02' -strokewidth 6 -annotate +120+46 "TOPLISTA" \
         -stroke none -fill "$GOLD" -annotate +120+46 "TOPLISTA" \
         "$T/ttitle.miff"
-    convert -size 800x55 gradient:'#fff8c8-#ffd35a' -size 800x85 gradient:'#f0a030-#b05a14' -append "$T/tgrad.miff"
-    convert -size 800x140 xc:black -font "$FONT" -pointsize 58 -gravity north -fill white -annotate +120+46 "TOPLISTA" "$T/tm.miff"
+    convert -size "${SCREEN_W}x55" gradient:'#fff8c8-#ffd35a' -size "${SCREEN_W}x85" gradient:'#f0a030-#b05a14' -append "$T/tgrad.miff"
+    convert -size "${SCREEN_W}x140" xc:black -font "$FONT" -pointsize 58 -gravity north -fill white -annotate +120+46 "TOPLISTA" "$T/tm.miff"
     convert "$T/ttitle.miff" \( "$T/tgrad.miff" "$T/tm.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
         "$T/ttitle.miff"
 
-    # list panel: dark glass with a thin brass rim, ornaments at the top
-    convert -size 800x600 xc:none \
-        -fill 'rgba(0,0,0,0.5)' -draw "roundrectangle 384,142 666,452 10,10" -blur 0x6 \
-        -fill 'rgba(8,10,24,0.82)' -stroke 'rgba(214,176,96,0.85)' -strokewidth 2 -draw "roundrectangle 380,136 660,446 10,10" \
-        -fill none -stroke 'rgba(214,176,96,0.35)' -strokewidth 1 -draw "roundrectangle 385,141 655,441 7,7" \
+    # list panel under the lines: dark glass with a thin brass rim, ending
+    # above the back button
+    local pl=$(( LIST_X - 20 )) pt=$(( LIST_Y - 14 )) pr=$(( LIST_X + 260 ))
+    local pb=$(( LIST_Y + (LIST_LINES - 1) * LIST_STEP + 26 ))
+    fits "pb < $BACK_Y || pr < $BACK_X || pl > $BACK_X + BUTTON_W" "the back button's place"
+    convert -size "$SCREEN" xc:none \
+        -fill 'rgba(0,0,0,0.5)' -draw "roundrectangle $(( pl + 4 )),$(( pt + 6 )) $(( pr + 6 )),$(( pb + 6 )) 10,10" -blur 0x6 \
+        -fill 'rgba(8,10,24,0.82)' -stroke 'rgba(214,176,96,0.85)' -strokewidth 2 -draw "roundrectangle $pl,$pt $pr,$pb 10,10" \
+        -fill none -stroke 'rgba(214,176,96,0.35)' -strokewidth 1 -draw "roundrectangle $(( pl + 5 )),$(( pt + 5 )) $(( pr - 5 )),$(( pb - 5 )) 7,7" \
         "$T/panel.miff"
 
     local f=(0 16 62 80 44 22 8)      # sky flash, percent
