@@ -55,9 +55,14 @@ unmount_all() {
     MOUNTED=""
 }
 kill_inside() {  # processes left running in root $1 (a test's Xvfb, say)
-    local p
-    for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/root" 2>/dev/null)" = "$1" ] && kill -9 "${p#/proc/}" 2>/dev/null
+    local p found
+    for _ in 1 2 3 4 5; do  # again, for children forked during a pass
+        found=""
+        for p in /proc/[0-9]*; do
+            [ "$p/root" -ef "$1" ] && kill -9 "${p#/proc/}" 2>/dev/null && found=1
+        done
+        [ -n "$found" ] || return 0
+        sleep 0.2
     done
     return 0
 }
@@ -119,7 +124,9 @@ status=0 times=""
 for step in deps-test build-tests test; do
     s=$(now)
     echo "== make $step" >>"$LOG"
-    in_root "$ROOT" "cd /src/akasztofa && make $step" >>"$LOG" 2>&1 || status=$?
+    # In the background: bash runs a trap only once its foreground child ends.
+    in_root "$ROOT" "cd /src/akasztofa && make $step" >>"$LOG" 2>&1 &
+    wait $! || status=$?
     times="$times $step=$(( $(now) - s ))s"
     [ "$status" = 0 ] || break
 done
