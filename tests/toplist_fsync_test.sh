@@ -7,6 +7,8 @@
 set -eu
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
+# LeakSanitizer cannot run under ptrace (sanitizer build); the plain unit test run checks leaks.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
 strace -f -qq -e signal=none -e trace=fsync,fdatasync,rename,renameat,renameat2 -o "$log" \
   "$1" --gtest_filter=Toplistafajl.Elhelyezes >/dev/null
 # Every successful rename onto top.top needs a successful fsync since the previous one.
