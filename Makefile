@@ -13,7 +13,7 @@ PLAYDIR    := jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
 DEB_DEPS   := $(RUN_DEPS) debhelper dpkg-dev lintian
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind \
+TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev

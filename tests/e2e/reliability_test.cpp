@@ -264,6 +264,32 @@ TEST_P(MissingPicturesTest, MenuGameEndScreensAndTopListStillWork)
     EXPECT_EQ(read_file("top.top"), top) << "the lost game changed the top list";
 }
 
+// Without pictures nothing is drawn under the top list's lines: what shows
+// there is the back buffer as it was made, and that must be black, not old
+// memory. glibc hands out fresh pages zeroed; MALLOC_PERTURB_ fills them.
+TEST_P(MissingPicturesTest, NewBackBufferStartsBlack)
+{
+    fs::remove_all(path("Data"));
+    if (GetParam() == NoPictures::EmptyFolder)
+        fs::create_directory(path("Data"));
+    wrapper_.insert(wrapper_.begin(), {"env", "MALLOC_PERTURB_=165"});
+    start_game();
+    press_until(centre(Button::Top), "the top list's lines over black", [](const BITMAP *s) {
+        const std::string d = bare_toplist_diff(s, padded({}));
+        if (!d.empty())
+            return d;
+        for (int y = 0; y < WINDOW_H; y++)
+            for (int x = 0; x < WINDOW_W; x++)
+                if (const uint32_t p = rgb_at(s, x, y); p != BLACK && p != WHITE) {
+                    std::ostringstream o;
+                    o << "(" << x << "," << y << ") is #" << std::hex << p
+                      << ", neither black nor the list's white";
+                    return o.str();
+                }
+        return std::string();
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Data, MissingPicturesTest,
                          ::testing::Values(NoPictures::EmptyFolder, NoPictures::NoFolder),
                          [](const ::testing::TestParamInfo<NoPictures> &i) {

@@ -29,24 +29,37 @@ void referencia(BITMAP *b, bool feher)
 
 } // namespace
 
+// Every channel value near the two limits, in every column: a width of 800
+// goes through the fast kernel only, 799 leaves its last three columns to the
+// per-pixel rule, and 3 has nothing but those.
 TEST(Fakulas, SzelsoPixelekSzabalyai)
 {
     struct Eset {
         int be, feher, fekete; // one channel, and its value after one step of each fade
     };
-    const Eset esetek[] = {{0, 5, 0},       {1, 6, 1},       {5, 10, 5},   {6, 11, 1},
-                           {10, 15, 5},     {128, 133, 123}, {249, 254, 244}, {250, 250, 245},
-                           {254, 254, 249}, {255, 255, 250}};
-    BITMAP *b = create_bitmap(800, 600);
-    for (const Eset &e : esetek) {
-        clear_to_color(b, makecol(e.be, e.be, e.be));
-        feherites(b);
-        EXPECT_EQ(rgb(b, 399, 299), rgb(e.feher, e.feher, e.feher)) << e.be;
-        clear_to_color(b, makecol(e.be, e.be, e.be));
-        sotetites(b);
-        EXPECT_EQ(rgb(b, 0, 599), rgb(e.fekete, e.fekete, e.fekete)) << e.be;
+    const Eset esetek[] = {
+        {0, 5, 0},        {1, 6, 1},        {2, 7, 2},        {3, 8, 3},        {4, 9, 4},
+        {5, 10, 5},       {6, 11, 1},       {7, 12, 2},       {8, 13, 3},       {9, 14, 4},
+        {10, 15, 5},      {128, 133, 123},  {245, 250, 240},  {246, 251, 241},  {247, 252, 242},
+        {248, 253, 243},  {249, 254, 244},  {250, 250, 245},  {251, 251, 246},  {252, 252, 247},
+        {253, 253, 248},  {254, 254, 249},  {255, 255, 250}};
+    for (int w : {800, 799, 3}) {
+        BITMAP *b = create_bitmap(w, 600);
+        for (const Eset &e : esetek)
+            for (bool feher : {true, false}) {
+                clear_to_color(b, makecol(e.be, e.be, e.be));
+                feher ? feherites(b) : sotetites(b);
+                const int v = feher ? e.feher : e.fekete;
+                for (int py : {0, 599})
+                    for (int px = 0; px < w; px++)
+                        if (rgb(b, px, py) != rgb(v, v, v)) {
+                            ADD_FAILURE() << (feher ? "white" : "black") << " fade of " << e.be
+                                          << " at (" << px << ", " << py << ") of width " << w;
+                            break;
+                        }
+            }
+        destroy_bitmap(b);
     }
-    destroy_bitmap(b);
 }
 
 TEST(Fakulas, GyorsLepesEgyezikAReferenciaval)

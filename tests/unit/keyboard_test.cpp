@@ -88,6 +88,12 @@ TEST_F(Billentyuzet, AllapotKepekEsAzExtraBillentyukNemLathatok)
     EXPECT_EQ(kozepe(0), kepszin(0, 1));
     EXPECT_EQ(kozepe(1), kepszin(1, 2));
     EXPECT_STREQ(x[1].str, "Data/b2.bmp");
+    // Every picture whole, 35 x 35: its four corners are drawn too.
+    for (int i = 0; i < SIMA_BETUK; i++)
+        for (int dx : {0, KEY_SIZE - 1})
+            for (int dy : {0, KEY_SIZE - 1})
+                EXPECT_EQ(getpixel(vscreen, x[i].x + dx, x[i].y + dy), kepszin(i, i == 1 ? 2 : 1))
+                    << "key " << betu_tov(i) << ", corner +" << dx << " +" << dy;
     for (int i = SIMA_BETUK; i < BETU_DB; i++)
         EXPECT_EQ(kozepe(i), makecol(0, 0, 0)) << "extra key " << betu_tov(i) << " was drawn";
     // A used extra key gets its state-2 path but keeps the picture it started with.

@@ -196,6 +196,17 @@ TEST_F(Jatekmenet, KeretTartalmaPontszamKerdesSzosor)
     EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << "the frame is shown";
 }
 
+// The hover pass comes after the plain drawing of the keys, so the frame
+// shows the key under the pointer highlighted.
+TEST_F(Jatekmenet, KeretAMutatoAlattiBetutKiemelve)
+{
+    kezd("kutya");
+    keret(kx('b' - 'a'), ky('b' - 'a'), false);
+    EXPECT_EQ(getpixel(vscreen, kx('b' - 'a'), ky('b' - 'a')), tesztszin("b3.bmp"));
+    EXPECT_EQ(getpixel(vscreen, kx('c' - 'a'), ky('c' - 'a')), tesztszin("c1.bmp"));
+    EXPECT_EQ(x['b' - 'a'].allapot, SZABAD);
+}
+
 TEST_F(Jatekmenet, HianyzoHatterEsStadiumKepKimarad)
 {
     std::remove("Data/hatter.bmp");

@@ -21,6 +21,9 @@ TEST_F(Nevmegadas, Lepesei)
     };
     const std::string tizenkilenc(19, 'X');
     const std::string husz(20, 'X');
+    std::vector<int> betuk; // A ... Z held together
+    for (int k = KEY_A; k <= KEY_Z; k++)
+        betuk.push_back(k);
     const Eset esetek[] = {
         {"A es Q egyutt: tabla szerinti sorrend", "", {KEY_A, KEY_Q}, "QA", true},
         {"szamjegyek es szokoz", "", {KEY_0, KEY_1, KEY_SPACE}, " 10", true},
@@ -30,6 +33,10 @@ TEST_F(Nevmegadas, Lepesei)
         {"csak a hely erejeig", tizenkilenc, {KEY_B, KEY_A}, tizenkilenc + "A", true},
         {"husz karakter utan semmi", husz, {KEY_A, KEY_BACKSPACE}, husz, false},
         {"mas billentyu nem ir", "", {KEY_COMMA, KEY_MINUS, KEY_F1}, "", true},
+        {"minden betu egyutt", "", betuk, "QWERTYUIOPASDFGHJKLZ", true},
+        {"a tabla vege", "", {KEY_0, KEY_9, KEY_8, KEY_7, KEY_6, KEY_5, KEY_4, KEY_3, KEY_2,
+                              KEY_1, KEY_SPACE, KEY_M, KEY_N, KEY_B, KEY_V, KEY_C, KEY_X},
+         "XCVBNM 1234567890", true},
     };
     for (const Eset &e : esetek) {
         for (int i = 0; i < KEY_MAX; i++)
@@ -66,4 +73,26 @@ TEST_F(Nevmegadas, KepernyoEsAzAzonnaliEnter)
     std::snprintf(nev, sizeof nev, "%s", "REGI");
     EXPECT_STREQ(nevmegadas(nev), "");
     EXPECT_EQ(counter2, 5) << "Enter held at once: no pass runs";
+}
+
+// Through the spin: one pass per pending tick, each pass using up exactly
+// one; a full name leaves its tick pending.
+TEST_F(Nevmegadas, KorEgyLepesEgyTick)
+{
+    key[KEY_A] = 1;
+    Nev nev;
+    nevmegadas_kezdes(nev);
+    counter2 = 3;
+    for (int kor = 0; kor < 5; kor++)
+        nevmegadas_kor(nev);
+    EXPECT_STREQ(nev, "AAA");
+    EXPECT_EQ(counter2, 0);
+
+    std::snprintf(nev, sizeof nev, "%s", std::string(19, 'X').c_str());
+    counter2 = 2;
+    nevmegadas_kor(nev);
+    EXPECT_EQ(counter2, 1);
+    nevmegadas_kor(nev);
+    EXPECT_EQ(std::string(nev), std::string(19, 'X') + "A");
+    EXPECT_EQ(counter2, 1) << "a full name uses no tick";
 }

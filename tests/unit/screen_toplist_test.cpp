@@ -134,3 +134,25 @@ TEST_F(ToplistaKepernyo, VillamCiklus)
     EXPECT_EQ(sorrend, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3}));
     topf_vege(u);
 }
+
+// Through the spin, from a menu backlog: one pass per turn, each using up one
+// tick; the flash waits for a pending lightning tick until lo is above 50.
+TEST_F(ToplistaKepernyo, KorEgyMenuTickEsAVillamAblakNyitasa)
+{
+    Toplap t{};
+    topf_kezdes(t);
+    t.lo = 49;
+    menu = 3;
+    vill = 1;
+    topf_kor(t);
+    EXPECT_EQ(menu, 2);
+    EXPECT_EQ(t.lo, 50);
+    EXPECT_EQ(vill, 1) << "lo 50: no flash yet";
+    EXPECT_EQ(t.i, '1');
+    topf_kor(t);
+    EXPECT_EQ(menu, 1);
+    EXPECT_EQ(t.lo, 51);
+    EXPECT_EQ(vill, 0);
+    EXPECT_EQ(t.i, '2') << "frame 1 loaded, 2 next";
+    topf_vege(t);
+}

@@ -62,6 +62,7 @@ TEST_F(Toplistafajl, Elhelyezes)
         {"150 az elsot irja felul", 150, csere(0, {"UJ", 150})},
         {"5 nem fer be", 5, alap},
         {"90 egyenlo a szomszeddal", 90, alap},
+        {"100 egyenlo az elsovel", 100, alap},
         {"15 az utolsot irja felul", 15, csere(9, {"UJ", 15})},
         {"101 az elsot", 101, csere(0, {"UJ", 101})},
     };

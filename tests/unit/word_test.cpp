@@ -71,8 +71,10 @@ TEST_F(Szo, ValasztasIndexSzerintEsAListaVegenAzUtolso)
         int n;
         std::vector<std::string> szavak;
     };
+    const std::string leghosszabb(49, 'q'); // the longest word szo holds; 50 letters are refused
     const Eset esetek[] = {
         {"egy szo", "1\nalma\n", 1, {"alma"}},
+        {"49 betus szo", "1\n" + leghosszabb + "\n", 1, {leghosszabb}},
         {"pontos szam", "4\nalma\nkorte\nszilva\nbarack\n", 4, {"alma", "korte", "szilva", "barack"}},
         {"tul nagy szam", "1000\nalma\nkorte\n", 1000, {"alma", "korte"}},
         {"CRLF sorok", "3\r\nalma\r\nkorte\r\nmeggy\r\n", 3, {"alma", "korte", "meggy"}},
