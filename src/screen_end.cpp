@@ -30,8 +30,10 @@ void vegkepernyo_kor(void (*lepes)())
 
 static void vegkepernyo(void (*lepes)())
 {
-    while (!key[KEY_ESC] && !bezaras)
+    while (!key[KEY_ESC] && !bezaras) {
         vegkepernyo_kor(lepes);
+        tikkre_var({&counter});
+    }
 }
 
 void nyertes_kepernyo() { vegkepernyo(nyertes_lepes); }

@@ -143,7 +143,9 @@ void play()
 {
     Jatek j;
     jatek_kezdes(j);
-    while (j.kilep != 1 && !key[KEY_ESC] && !bezaras)
+    while (j.kilep != 1 && !key[KEY_ESC] && !bezaras) {
         jatek_kor(j);
+        tikkre_var({&counter});
+    }
     jatek_vege(j);
 }

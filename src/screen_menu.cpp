@@ -71,7 +71,9 @@ void jatekmenu()
 {
     Menu m{};
     menu_kezdes(m);
-    while (m.kilep != 1 && !bezaras)
+    while (m.kilep != 1 && !bezaras) {
         menu_kor(m);
+        tikkre_var({&menu});
+    }
     menu_vege(m);
 }

@@ -54,7 +54,13 @@ void nevmegadas_kor(Nev &nev)
 const char *nevmegadas(Nev &nev)
 {
     nevmegadas_kezdes(nev);
-    while (!key[KEY_ENTER] && !bezaras)
+    while (!key[KEY_ENTER] && !bezaras) {
         nevmegadas_kor(nev);
+        // A full name leaves its tick pending for good: then only a key event matters.
+        if (std::strlen(nev) < NEV_MAX)
+            tikkre_var({&counter2});
+        else
+            tikkre_var({});
+    }
     return nev;
 }

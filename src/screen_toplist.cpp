@@ -82,7 +82,13 @@ void topf()
 {
     Toplap t{};
     topf_kezdes(t);
-    while (t.kilepo != 1 && !bezaras)
+    while (t.kilepo != 1 && !bezaras) {
         topf_kor(t);
+        // Lightning ticks wait outside the flash window: they wake nothing there.
+        if (t.lo > VILLAM_KEZDET)
+            tikkre_var({&menu, &vill});
+        else
+            tikkre_var({&menu});
+    }
     topf_vege(t);
 }
