@@ -26,14 +26,13 @@ void vegkepernyo_kor(void (*lepes)())
         lepes();
         counter -= 1;
     }
+    tikkre_var({&counter});
 }
 
 static void vegkepernyo(void (*lepes)())
 {
-    while (!key[KEY_ESC] && !bezaras) {
+    while (!key[KEY_ESC] && !bezaras)
         vegkepernyo_kor(lepes);
-        tikkre_var({&counter});
-    }
 }
 
 void nyertes_kepernyo() { vegkepernyo(nyertes_lepes); }

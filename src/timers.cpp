@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <poll.h>
+#include <time.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -21,28 +22,33 @@ std::atomic<int> vill{0};
 
 // The wake-up channel of --low-power: an eventfd whose count persists until
 // read, so a wake-up between a loop's counter test and its sleep is kept.
-// -1 while the option is off.
+// -1 unless that mode is on.
 static std::atomic<int> ebreszto{-1};
+static int ebreszto_fd = -1; // kept open once made
+static std::atomic<Varakozas> varakozas{Varakozas::PORGES};
 
 void szamlalo() { ++counter; ebreszt(); }
 void szamlalo2() { ++counter2; ebreszt(); }
 void menuf() { ++menu; ebreszt(); }
 void villam() { ++vill; ebreszt(); }
 
-bool alacsony_fogyasztas_be()
+bool varakozas_beallit(Varakozas mod)
 {
-    if (ebreszto >= 0)
-        return true;
-    const int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (fd < 0) {
-        std::perror("akasztofa: --low-power: eventfd");
-        return false;
+    if (mod == Varakozas::ESEMENY && ebreszto_fd < 0) {
+        ebreszto_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (ebreszto_fd < 0) {
+            std::perror("akasztofa: --low-power: eventfd");
+            return false;
+        }
     }
-    ebreszto = fd;
+    ebreszto = mod == Varakozas::ESEMENY ? ebreszto_fd : -1;
+    varakozas = mod;
     return true;
 }
 
-bool alacsony_fogyasztas() { return ebreszto >= 0; }
+bool alacsony_fogyasztas_be() { return varakozas_beallit(Varakozas::ESEMENY); }
+
+bool alacsony_fogyasztas() { return varakozas != Varakozas::PORGES; }
 
 void ebreszt()
 {
@@ -59,16 +65,21 @@ constexpr int LEGHOSSZABB_VARAS_MS = 1000;
 
 void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok)
 {
-    const int fd = ebreszto;
-    if (fd < 0)
+    const Varakozas mod = varakozas;
+    if (mod == Varakozas::PORGES)
         return;
     for (const std::atomic<int> *c : szamlalok)
         if (*c > 0)
             return;
-    pollfd p{fd, POLLIN, 0};
+    if (mod == Varakozas::ALVAS_1MS) {
+        const timespec ms{0, 1000000};
+        nanosleep(&ms, nullptr);
+        return;
+    }
+    pollfd p{ebreszto, POLLIN, 0};
     if (poll(&p, 1, LEGHOSSZABB_VARAS_MS) > 0) {
         std::uint64_t n;
-        [[maybe_unused]] const ssize_t olvasott = read(fd, &n, sizeof n); // resets the count
+        [[maybe_unused]] const ssize_t olvasott = read(p.fd, &n, sizeof n); // resets the count
     }
 }
 

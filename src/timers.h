@@ -30,11 +30,14 @@ void villam();
 void idozito_modul();
 void idozito(void (*callback)(), long periodus);
 
-// The --low-power option. Called by main before the graphics start: from then
-// on tikkre_var sleeps instead of returning at once. False (and the loops keep
-// polling) when the wake-up channel could not be made.
-bool alacsony_fogyasztas_be();
-bool alacsony_fogyasztas();
+// How a loop with no pending tick waits: not at all (it polls, the default),
+// asleep until woken (--low-power), or in 1 ms sleeps (only for the
+// benchmark's comparison). False (and the mode is unchanged) when the
+// wake-up channel could not be made. Called by main before the graphics start.
+enum class Varakozas { PORGES, ESEMENY, ALVAS_1MS };
+bool varakozas_beallit(Varakozas mod);
+bool alacsony_fogyasztas_be(); // varakozas_beallit(Varakozas::ESEMENY)
+bool alacsony_fogyasztas();    // a mode other than polling is on
 
 // Wakes a loop blocked in tikkre_var. Called after every increment by the
 // timer callbacks, and by the window's close button and every key event;
