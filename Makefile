@@ -208,7 +208,9 @@ deb:
 # A Release build in $(BUILD_BENCH): the screens' passes under Google
 # Benchmark (each beside one full-screen blit, in a copy of game/), then the
 # real program on a virtual X server: start-up time (tools/bench/startup.sh)
-# and the peak memory of a scripted session (tools/bench/memory.sh).
+# and the peak memory of a scripted session (tools/bench/memory.sh); then the
+# pacing of each screen with and without --low-power (bench/pacing_probe.cpp)
+# and each screen's idle CPU with and without it (tools/bench/idle.sh).
 .PHONY: bench
 bench:
 	$(call apt_install,$(BENCH_DEPS))
@@ -221,3 +223,5 @@ bench:
 	cd $(BUILD_BENCH)/run && ../bench/akasztofa_bench $(BENCH_ARGS)
 	tools/bench/startup.sh $(BUILD_BENCH)
 	tools/bench/memory.sh $(BUILD_BENCH)
+	cd $(BUILD_BENCH)/run && xvfb-run -a -s "-screen 0 800x600x24" ../bench/akasztofa_pacing_probe
+	tools/bench/idle.sh $(BUILD_BENCH)

@@ -1,12 +1,24 @@
 #include "grafika.h"
 
+#include "timers.h"
+
 #include <cstdio>
 
 BITMAP *vscreen = nullptr;
 std::atomic<bool> bezaras{false};
 
-// Runs on the library's window thread: only raise the flag, the loops do the rest.
-static void bezaras_gomb() { bezaras = true; }
+// Runs on the library's window thread: only raise the flag (and wake a
+// sleeping loop), the loops do the rest.
+static void bezaras_gomb()
+{
+    bezaras = true;
+    ebreszt();
+}
+
+// Every key press and release: a loop that sleeps under --low-power sees
+// Escape or Enter as soon as a polling one would. The library sets key[]
+// before it calls this.
+static void billentyu_esemeny(int) { ebreszt(); }
 
 int grafika_be(int resx, int resy)
 {
@@ -36,6 +48,8 @@ int grafika_be(int resx, int resy)
         return 1;
     }
     set_close_button_callback(bezaras_gomb);
+    if (alacsony_fogyasztas())
+        keyboard_lowlevel_callback = billentyu_esemeny;
     return 0;
 }
 

@@ -5,11 +5,18 @@
 // pass (one step), a spin (one turn of its loop), a tear-down and a runner.
 #include "grafika.h"
 #include "keyboard.h"
+#include "options.h"
 #include "screen_menu.h"
 #include "timers.h"
 
-int main()
+int main(int argc, char *argv[])
 {
+    // Before the graphics: --help and --version need no display.
+    const Opciok o = opciok_ertelmez(argc, argv);
+    if (o.teendo != Teendo::JATEK)
+        return opciok_kiir(o);
+    if (o.alacsony_fogyasztas)
+        alacsony_fogyasztas_be(); // on failure it says so, and the game polls as without it
     if (grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
         return 1;
     idozito_modul();

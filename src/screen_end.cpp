@@ -26,6 +26,7 @@ void vegkepernyo_kor(void (*lepes)())
         lepes();
         counter -= 1;
     }
+    tikkre_var({&counter});
 }
 
 static void vegkepernyo(void (*lepes)())

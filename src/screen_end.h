@@ -8,7 +8,8 @@
 // Passes: fade vscreen one step, draw the message, show the frame.
 void nyertes_lepes();
 void vesztes_lepes();
-// One turn of an end screen's loop: on a pending tick, the pass and the tick's decrement.
+// One turn of an end screen's loop: on a pending tick, the pass and the
+// tick's decrement; then the wait for the next tick (--low-power only).
 void vegkepernyo_kor(void (*lepes)());
 // Runners: until Escape is held (or the window is closed).
 void nyertes_kepernyo();

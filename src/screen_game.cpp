@@ -131,6 +131,8 @@ void jatek_kor(Jatek &j)
     // Recorded only after the win screen, and once: never before the first frame.
     if (j.nyert && !j.rogzitve)
         rogzites(j);
+    if (j.kilep != 1) // a game that has ended goes back to the menu at once
+        tikkre_var({&counter});
 }
 
 void jatek_vege(Jatek &j)

@@ -36,7 +36,8 @@ void jatek_kezdes(Jatek &j);
 // tests; or, when the word list gave no word, the message screen.
 void jatek_lepes(Jatek &j);
 // One turn of the loop: on a pending tick the pass, the end screen it calls
-// for, and the tick's decrement; then, on every turn, the record of a win.
+// for, and the tick's decrement; then, on every turn, the record of a win
+// and, unless the game is over, the wait for the next tick (--low-power only).
 void jatek_kor(Jatek &j);
 // Tear-down: releases the game's pictures (the key pictures stay for the next game).
 void jatek_vege(Jatek &j);

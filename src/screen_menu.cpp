@@ -44,18 +44,20 @@ MenuValasz menu_lepes(Menu &m)
 
 void menu_kor(Menu &m)
 {
-    if (menu <= 0)
-        return;
-    MenuValasz v = menu_lepes(m);
-    if (v == INDITAS && !bezaras) {
-        play();
-        // The pointer of this moment: a game that ends with the button held
-        // over the top-list button opens the list in this same pass.
-        v = gomb_kattintva(TOP_GOMB) ? TOPLISTA : SEMMI;
+    if (menu > 0) {
+        MenuValasz v = menu_lepes(m);
+        if (v == INDITAS && !bezaras) {
+            play();
+            // The pointer of this moment: a game that ends with the button held
+            // over the top-list button opens the list in this same pass.
+            v = gomb_kattintva(TOP_GOMB) ? TOPLISTA : SEMMI;
+        }
+        if (v == TOPLISTA && !bezaras)
+            topf();
+        menu -= 1;
     }
-    if (v == TOPLISTA && !bezaras)
-        topf();
-    menu -= 1;
+    if (m.kilep != 1)
+        tikkre_var({&menu});
 }
 
 void menu_vege(Menu &m)

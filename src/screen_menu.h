@@ -20,7 +20,8 @@ void menu_kezdes(Menu &m);
 // One pass: pictures follow the pointer, draw and show; returns the button clicked.
 MenuValasz menu_lepes(Menu &m);
 // One turn of the loop: on a pending `menu` tick the pass, then the game or
-// the top-list screen it asks for, then the tick's decrement.
+// the top-list screen it asks for, then the tick's decrement; then, unless
+// the menu is left, the wait for the next tick (--low-power only).
 void menu_kor(Menu &m);
 // Tear-down: releases the menu's pictures.
 void menu_vege(Menu &m);

@@ -49,6 +49,11 @@ void nevmegadas_kor(Nev &nev)
     // A full name leaves its tick pending: from then on only Enter matters.
     if (counter2 > 0 && nevmegadas_lepes(nev))
         counter2 -= 1;
+    // Then only a key event matters: a full name never uses its pending tick.
+    if (std::strlen(nev) < NEV_MAX)
+        tikkre_var({&counter2});
+    else
+        tikkre_var({});
 }
 
 const char *nevmegadas(Nev &nev)

@@ -13,7 +13,8 @@ void nevmegadas_kezdes(Nev &nev);
 // One pass: keys in table order, then Backspace; draws and shows the box.
 // Returns false, without reading keys or drawing, once the name is full.
 bool nevmegadas_lepes(Nev &nev);
-// One turn of the loop: a pass on a pending tick; a pass that ran uses up its tick.
+// One turn of the loop: a pass on a pending tick; a pass that ran uses up its
+// tick. Then the wait for the next tick, or with a full name for a key (--low-power only).
 void nevmegadas_kor(Nev &nev);
 // Runner: until Enter is held (or the window is closed); returns the name.
 const char *nevmegadas(Nev &nev);

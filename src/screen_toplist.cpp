@@ -70,6 +70,13 @@ void topf_kor(Toplap &t)
         topf_villam(t);
         vill -= 1;
     }
+    if (t.kilepo == 1)
+        return;
+    // Outside the flash window lightning ticks are left pending: they must not end the wait.
+    if (t.lo > VILLAM_KEZDET)
+        tikkre_var({&menu, &vill});
+    else
+        tikkre_var({&menu});
 }
 
 void topf_vege(Toplap &t)

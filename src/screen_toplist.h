@@ -28,7 +28,9 @@ void topf_lepes(Toplap &t);
 // The lightning step: loads the next frame of the flash.
 void topf_villam(Toplap &t);
 // One turn of the loop: the pass on a pending `menu` tick; then, inside the
-// flash window, the lightning step on a pending `vill` tick.
+// flash window, the lightning step on a pending `vill` tick; then, unless the
+// screen is left, the wait for a `menu` tick, or inside the flash window for
+// either (--low-power only).
 void topf_kor(Toplap &t);
 // Tear-down: releases the pictures.
 void topf_vege(Toplap &t);

@@ -2,6 +2,15 @@
 
 #include <allegro.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+#include <poll.h>
+#include <time.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 static_assert(JATEK_PERIODUS == MSEC_TO_TIMER(80), "game tick is 80 ms");
 static_assert(MENU_PERIODUS == MSEC_TO_TIMER(50), "menu tick is 50 ms");
 static_assert(VILLAM_PERIODUS == MSEC_TO_TIMER(100), "lightning tick is 100 ms");
@@ -11,10 +20,68 @@ std::atomic<int> counter2{0};
 std::atomic<int> menu{0};
 std::atomic<int> vill{0};
 
-void szamlalo() { ++counter; }
-void szamlalo2() { ++counter2; }
-void menuf() { ++menu; }
-void villam() { ++vill; }
+// The wake-up channel of --low-power: an eventfd whose count persists until
+// read, so a wake-up between a loop's counter test and its sleep is kept.
+// -1 unless that mode is on.
+static std::atomic<int> ebreszto{-1};
+static int ebreszto_fd = -1; // kept open once made
+static std::atomic<Varakozas> varakozas{Varakozas::PORGES};
+
+void szamlalo() { ++counter; ebreszt(); }
+void szamlalo2() { ++counter2; ebreszt(); }
+void menuf() { ++menu; ebreszt(); }
+void villam() { ++vill; ebreszt(); }
+
+bool varakozas_beallit(Varakozas mod)
+{
+    if (mod == Varakozas::ESEMENY && ebreszto_fd < 0) {
+        ebreszto_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (ebreszto_fd < 0) {
+            std::perror("akasztofa: --low-power: eventfd");
+            return false;
+        }
+    }
+    ebreszto = mod == Varakozas::ESEMENY ? ebreszto_fd : -1;
+    varakozas = mod;
+    return true;
+}
+
+bool alacsony_fogyasztas_be() { return varakozas_beallit(Varakozas::ESEMENY); }
+
+bool alacsony_fogyasztas() { return varakozas != Varakozas::PORGES; }
+
+void ebreszt()
+{
+    const int fd = ebreszto.load(std::memory_order_relaxed);
+    if (fd < 0)
+        return;
+    const std::uint64_t egy = 1;
+    // Non-blocking: a full count (never reached) would only mean a wake-up is pending anyway.
+    [[maybe_unused]] const ssize_t irt = write(fd, &egy, sizeof egy);
+}
+
+// A safety net only: every screen's own tick wakes its loop far sooner.
+constexpr int LEGHOSSZABB_VARAS_MS = 1000;
+
+void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok)
+{
+    const Varakozas mod = varakozas;
+    if (mod == Varakozas::PORGES)
+        return;
+    for (const std::atomic<int> *c : szamlalok)
+        if (*c > 0)
+            return;
+    if (mod == Varakozas::ALVAS_1MS) {
+        const timespec ms{0, 1000000};
+        nanosleep(&ms, nullptr);
+        return;
+    }
+    pollfd p{ebreszto, POLLIN, 0};
+    if (poll(&p, 1, LEGHOSSZABB_VARAS_MS) > 0) {
+        std::uint64_t n;
+        [[maybe_unused]] const ssize_t olvasott = read(p.fd, &n, sizeof n); // resets the count
+    }
+}
 
 static bool van_idozito() { return system_driver && system_driver->id != SYSTEM_NONE; }
 

@@ -5,6 +5,7 @@
 #define AKASZTOFA_TIMERS_H
 
 #include <atomic>
+#include <initializer_list>
 
 extern std::atomic<int> counter;   // game frames and the end screens
 extern std::atomic<int> counter2;  // name entry
@@ -16,7 +17,8 @@ constexpr long JATEK_PERIODUS = 95440;   // 80 ms
 constexpr long MENU_PERIODUS = 59650;    // 50 ms
 constexpr long VILLAM_PERIODUS = 119300; // 100 ms
 
-// Timer callbacks: each adds one to its counter and does nothing else.
+// Timer callbacks: each adds one to its counter, then wakes a waiting loop
+// (nothing more unless --low-power is on).
 void szamlalo();
 void szamlalo2();
 void menuf();
@@ -27,5 +29,26 @@ void villam();
 // library would crash) they do nothing and the counters are driven by hand.
 void idozito_modul();
 void idozito(void (*callback)(), long periodus);
+
+// How a loop with no pending tick waits: not at all (it polls, the default),
+// asleep until woken (--low-power), or in 1 ms sleeps (only for the
+// benchmark's comparison). False (and the mode is unchanged) when the
+// wake-up channel could not be made. Called by main before the graphics start.
+enum class Varakozas { PORGES, ESEMENY, ALVAS_1MS };
+bool varakozas_beallit(Varakozas mod);
+bool alacsony_fogyasztas_be(); // varakozas_beallit(Varakozas::ESEMENY)
+bool alacsony_fogyasztas();    // a mode other than polling is on
+
+// Wakes a loop blocked in tikkre_var. Called after every increment by the
+// timer callbacks, and by the window's close button and every key event;
+// never blocks, and does nothing without --low-power.
+void ebreszt();
+
+// Called by each runner after every spin. Without --low-power it returns at
+// once (the loop polls, as ever). With it, when none of the given counters
+// has a pending tick, it blocks until the next wake-up of any kind; the
+// caller's loop then tests its conditions again, so it may return with no
+// tick pending. A wake-up that came before the call is not lost.
+void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok);
 
 #endif

@@ -359,6 +359,12 @@ void E2E::SetUp()
         window_timeout_s_ = 300;
         wait_timeout_s_ = 120;
     }
+    // Arguments for the program itself, e.g. --low-power for a second run of a suite.
+    if (const char *a = std::getenv("AKASZTOFA_E2E_ARGS"); a && *a) {
+        std::istringstream words(a);
+        for (std::string w; words >> w;)
+            game_args_.push_back(w);
+    }
     x_.start(scratch_ + "/xvfb.log");
 }
 
@@ -452,6 +458,7 @@ void E2E::start_game()
     Process::Options o;
     o.argv = wrapper_;
     o.argv.push_back(game_exe());
+    o.argv.insert(o.argv.end(), game_args_.begin(), game_args_.end());
     o.cwd = work_;
     o.env = {"DISPLAY=" + x_.display()};
     o.out = scratch_ + "/game.out";

@@ -170,6 +170,7 @@ protected:
     // Set from AKASZTOFA_E2E_WRAPPER (split at spaces) when that is given,
     // together with the long waits below.
     std::vector<std::string> wrapper_;
+    std::vector<std::string> game_args_; // after the program's name: AKASZTOFA_E2E_ARGS, split on white space
     // A slow wrapper needs longer waits: for the window, and wait_for's default
     // (also the wait for the program's end after an exit click or a close request).
     double window_timeout_s_ = 15;

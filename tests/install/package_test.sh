@@ -153,12 +153,12 @@ play_and_exit "$elsewhere" HOME="$home" XDG_DATA_HOME="$xdg" PATH="$root/usr/gam
 [ "$status" = 0 ] || fail "'akasztofa' on PATH exited with $status: $(cat "$tmp/game.err")"
 ok "started as the command akasztofa from another folder"
 
-# The program prints the version the package is named after, once it has --version.
+# The program prints the version the package is named after, without a display.
 printed=$(cd "$elsewhere" && env -u DISPLAY HOME="$home" XDG_DATA_HOME="$xdg" timeout 10 \
-    "$root/usr/games/akasztofa" --version 2>/dev/null) && {
-    [[ $printed == *"${version%%-*}"* ]] || fail "--version printed '$printed', the package is $version"
-    ok "--version prints ${version%%-*}"
-} || echo "note: the program has no --version yet"
+    "$root/usr/games/akasztofa" --version 2>"$tmp/version.err") ||
+    fail "--version failed: $(cat "$tmp/version.err")"
+[ "$printed" = "akasztofa ${version%%-*}" ] || fail "--version printed '$printed', the package is $version"
+ok "--version prints akasztofa ${version%%-*}"
 
 # ---- removal -----------------------------------------------------------------
 

@@ -11,13 +11,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <type_traits>
 
 namespace {
 
 class Idozito : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ASSERT_EQ(install_allegro(SYSTEM_AUTODETECT, &errno, atexit), 0); }
+    // Once for the program: every suite of this file shares the library.
+    static void SetUpTestSuite()
+    {
+        if (!system_driver) {
+            ASSERT_EQ(install_allegro(SYSTEM_AUTODETECT, &errno, atexit), 0);
+        }
+    }
 };
 
 // Ticks of a counter over one second of the library's own clock.
@@ -96,4 +103,104 @@ TEST(Szamlalok, AtomikusakEsNullarolIndulnak)
     const int elotte = counter2;
     szamlalo2();
     EXPECT_EQ(counter2, elotte + 1);
+}
+
+namespace {
+
+using Ora = std::chrono::steady_clock;
+
+long eltelt_ms(Ora::time_point t0)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Ora::now() - t0).count();
+}
+
+// The wait with no timer installed, so that only what the test does can wake it.
+class Varas : public Idozito {
+protected:
+    void SetUp() override
+    {
+        idozito_modul();
+        for (void (*cb)() : {szamlalo, szamlalo2, menuf, villam})
+            remove_int(cb);
+        counter = counter2 = menu = vill = 0;
+    }
+    void TearDown() override { varakozas_beallit(Varakozas::PORGES); }
+};
+
+} // namespace
+
+// Without --low-power the loops poll: the wait never blocks, tick or no tick.
+TEST_F(Varas, AlapbolSosemAll)
+{
+    ASSERT_TRUE(varakozas_beallit(Varakozas::PORGES));
+    EXPECT_FALSE(alacsony_fogyasztas());
+    const auto t0 = Ora::now();
+    for (int i = 0; i < 100; i++)
+        tikkre_var({&counter});
+    EXPECT_LT(eltelt_ms(t0), 100);
+}
+
+TEST_F(Varas, AlacsonyFogyasztassal)
+{
+    ASSERT_TRUE(alacsony_fogyasztas_be());
+    EXPECT_TRUE(alacsony_fogyasztas());
+    struct Eset {
+        const char *mi;
+        std::atomic<int> *fuggo;      // set to 1 before the wait (or none)
+        bool elotte_ebreszt;          // a wake-up before the call
+        int ebreszt_ms;               // a wake-up from another thread after this long (or -1)
+        long legalabb_ms, legfeljebb_ms;
+    };
+    // The wait's own limit is 1000 ms: "at most 500" means something woke it.
+    const Eset esetek[] = {
+        {"a sajat szamlalo fuggo tikkje: azonnal", &counter, false, -1, 0, 100},
+        {"az elozo ebresztes nem veszik el", nullptr, true, -1, 0, 100},
+        {"mas szamlalo tikkje nem ebreszt", &vill, false, 200, 150, 500},
+        {"egy ebresztesig alszik", nullptr, false, 200, 150, 500},
+    };
+    for (const Eset &e : esetek) {
+        counter = vill = 0;
+        if (e.fuggo)
+            *e.fuggo = 1;
+        if (e.elotte_ebreszt)
+            ebreszt();
+        std::thread masik;
+        if (e.ebreszt_ms >= 0)
+            masik = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(e.ebreszt_ms));
+                ebreszt();
+            });
+        const auto t0 = Ora::now();
+        tikkre_var({&counter, &menu});
+        const long ms = eltelt_ms(t0);
+        if (masik.joinable())
+            masik.join();
+        EXPECT_GE(ms, e.legalabb_ms) << e.mi;
+        EXPECT_LE(ms, e.legfeljebb_ms) << e.mi;
+        EXPECT_EQ(counter, e.fuggo == &counter ? 1 : 0) << e.mi << ": the wait uses up no tick";
+    }
+}
+
+// The real timer wakes a sleeping loop: a turn that waits after every spin
+// sees each tick of its counter, no faster and no slower than polling does.
+TEST_F(Varas, AValodiIdozitoEbreszti)
+{
+    ASSERT_TRUE(alacsony_fogyasztas_be());
+    idozito(menuf, MENU_PERIODUS);
+    int menetek = 0, fordulok = 0;
+    const auto t0 = Ora::now();
+    while (eltelt_ms(t0) < 1000) {
+        if (menu > 0) {
+            menetek++;
+            menu -= 1;
+        }
+        fordulok++;
+        tikkre_var({&menu});
+    }
+    remove_int(menuf);
+    // 20 ticks a second; a wait that slept through ticks would give fewer
+    // passes, one that did not sleep hundreds of thousands of turns.
+    EXPECT_GE(menetek, 15);
+    EXPECT_LE(menetek, 25);
+    EXPECT_LE(fordulok, 3 * menetek + 5);
 }

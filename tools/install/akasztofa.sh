@@ -71,4 +71,5 @@ relink Data "$shared/Data"
 relink szavak.txt "$shared/szavak.txt"
 
 cd "$dir"
-exec "$program" "$@"
+# A desktop game should idle: sleep between ticks instead of polling.
+exec "$program" --low-power "$@"
