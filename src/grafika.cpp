@@ -4,6 +4,14 @@
 
 #include <cstdio>
 
+#include <xalleg.h>
+
+#include "ikon.xpm"
+
+// Allegro's X11 port takes the window's icon from this XPM pointer (there is
+// no declaration of it in the headers).
+extern "C" void *allegro_icon;
+
 BITMAP *vscreen = nullptr;
 std::atomic<bool> bezaras{false};
 
@@ -22,6 +30,11 @@ static void billentyu_esemeny(int) { ebreszt(); }
 
 int grafika_be(int resx, int resy)
 {
+    // The game's own window class (the desktop entry's StartupWMClass) and
+    // icon, so that docks and task bars match the window to the game. The
+    // library makes the window when it starts, so these come first.
+    xwin_set_window_name("akasztofa", "Akasztofa");
+    allegro_icon = akasztofa_ikon;
     if (allegro_init() != 0) {
         // Without a display the library finds no system driver and says nothing itself.
         std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n",

@@ -160,6 +160,8 @@ protected:
     Picture wait_for(const std::string &what, const ScreenCheck &check, double timeout_s = -1);
     // A pause for a fixed time, only where nothing on the screen can be awaited.
     static void pause(double seconds);
+    // The test's own X connection (a Display *), for window queries and the close request.
+    void *xdisplay();
 
     std::string work_;      // the game's working folder
     std::string scratch_;   // screenshots, logs
@@ -177,7 +179,6 @@ protected:
     double wait_timeout_s_ = 10;
 
 private:
-    void *xdisplay(); // the test's own connection, for window queries and the close request
     void xdo(const std::vector<std::string> &args);
     void keep_artifacts();
 

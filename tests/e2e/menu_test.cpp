@@ -2,6 +2,11 @@
 // and the exit button.
 #include "game_view.h"
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fstream>
+
 namespace e2e {
 namespace {
 
@@ -77,6 +82,46 @@ INSTANTIATE_TEST_SUITE_P(EachButton, MenuButtonTest,
                                                 : i.param == Button::Top ? "TopList"
                                                                          : "Exit");
                          });
+
+// What a dock or task bar matches to the desktop entry: the top-level
+// window's class is the entry's StartupWMClass, and the window carries the
+// game's own 48-pixel icon rather than the library's.
+TEST_F(MenuTest, WindowCarriesTheGamesClassAndIcon)
+{
+    std::ifstream entry(game_dir() + "/../tools/install/io.github.akasztofa.desktop");
+    std::string wm_class;
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind("StartupWMClass=", 0) == 0)
+            wm_class = line.substr(15);
+    ASSERT_NE(wm_class, "") << "the desktop entry names no StartupWMClass";
+
+    start_at_menu();
+    Display *d = static_cast<Display *>(xdisplay());
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    ASSERT_TRUE(XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n));
+    ASSERT_EQ(n, 1u) << "one top-level window";
+    const Window w = children[0];
+    XFree(children);
+
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(d, w, &hint));
+    EXPECT_STREQ(hint.res_name, "akasztofa");
+    EXPECT_EQ(std::string(hint.res_class), wm_class);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    XWMHints *wm = XGetWMHints(d, w);
+    ASSERT_NE(wm, nullptr);
+    ASSERT_TRUE(wm->flags & IconPixmapHint);
+    Window r;
+    int x, y;
+    unsigned iw = 0, ih = 0, border, depth;
+    EXPECT_TRUE(XGetGeometry(d, wm->icon_pixmap, &r, &x, &y, &iw, &ih, &border, &depth));
+    EXPECT_EQ(iw, 48u);
+    EXPECT_EQ(ih, 48u);
+    XFree(wm);
+}
 
 TEST_F(MenuTest, ExitButtonEndsTheProgramWithStatusZero)
 {

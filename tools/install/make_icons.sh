@@ -2,7 +2,8 @@
 # Makes the desktop icon, in every size the desktop asks for, from the game's
 # own menu: the gallows of the title screen against the sunset sky.
 #
-#   tools/install/make_icons.sh [outdir]   (default: tools/install/icons)
+#   tools/install/make_icons.sh [outdir [srcdir]]
+#       (defaults: tools/install/icons, and src/ for the window icon ikon.xpm)
 #
 # Re-run it whenever game/Data changes and commit the PNGs: `make install`
 # copies them, so installing needs no ImageMagick. Needs ImageMagick 6.
@@ -11,6 +12,7 @@ set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 data="$here/../../game/Data"
 out=${1:-"$here/icons"}
+src=${2:-"$here/../../src"}
 
 command -v convert >/dev/null || { echo "make_icons.sh: ImageMagick 'convert' not found" >&2; exit 1; }
 mkdir -p "$out"
@@ -53,3 +55,7 @@ small() {
 }
 small 1
 small 2
+
+# The window's own icon, compiled into the program (X11 takes XPM data).
+convert "$out/akasztofa-48.png" -colors 64 xpm:- |
+    sed 's/^static const char \*.*\[\] = {/static const char *akasztofa_ikon[] = {/' >"$src/ikon.xpm"
