@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-DEB_DEPS   := $(RUN_DEPS) debhelper dpkg-dev lintian
+DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian
 TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
