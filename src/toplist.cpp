@@ -12,9 +12,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// Ten short lines; a file that goes on for ever is cut here.
+constexpr long long TOPLISTA_KORLAT = 1024 * 1024;
+
 void toplista_olvas(const char *fajl, Toplista &t)
 {
-    std::FILE *f = std::fopen(fajl, "rt");
+    // Anything but a regular file (a FIFO, /dev/zero) reads as a missing one.
+    std::FILE *f = szovegfajl_nyit(fajl);
     toplista_olvas_fajlbol(f, t);
     if (f)
         std::fclose(f);
@@ -26,9 +30,11 @@ void toplista_olvas_fajlbol(std::FILE *f, Toplista &t)
     if (f) {
         // An entry is a name token and a number; an attempt that finds no
         // number does not count, and the next one starts where it stopped.
+        Bemenet be{f, TOPLISTA_KORLAT};
+        bom_atugras(be);
         std::size_t hossz;
-        while (k < TOP_DB && token_olvas(f, t.nevek[k], sizeof t.nevek[k], &hossz))
-            if (egesz_olvas(f, &t.pontok[k]))
+        while (k < TOP_DB && token_olvas(be, t.nevek[k], sizeof t.nevek[k], &hossz))
+            if (egesz_olvas(be, &t.pontok[k]))
                 k++;
     }
     for (; k < TOP_DB; k++) {

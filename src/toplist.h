@@ -19,6 +19,7 @@ struct Toplista {
 };
 
 // Fills all ten entries from the file; what it does not supply is an empty name with 0.
+// Anything but a regular file reads as a missing one; a byte-order mark is skipped.
 void toplista_olvas(const char *fajl, Toplista &t);
 // The same from an open file; NULL reads as an empty file.
 void toplista_olvas_fajlbol(std::FILE *f, Toplista &t);

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +111,11 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
          {{"A", 100}, {"B", 90}, {"C", 80}, {"D", 70}, {"E", 60}, {"F", 50}, {"G", 40}, {"H", 30},
           {"I", 20}, {"J", 10}}},
         {"binaris szemet", std::string("\x01\xff\x80 7\n\0\0 x", 10), {{"\x01\xff\x80", 7}}},
+        {"UTF-8 BOM az elejen", "\xef\xbb\xbf" "A 3\nB 2\n", {{"A", 3}, {"B", 2}}},
+        {"BOM-nak indulo nev", "\xef\xbb" "A 3\nB 2\n", {{"\xef\xbb" "A", 3}, {"B", 2}}},
+        {"BOM a masodik sorban", "A 3\n\xef\xbb\xbf" "B 2\n", {{"A", 3}, {"\xef\xbb\xbf" "B", 2}}},
+        // Reading stops after 1 MiB: what comes after a 2 MiB token is never reached.
+        {"2 MiB-os token utan egy sor", std::string(2 << 20, 'x') + " B 5\n", {}},
     };
     for (const Eset &e : esetek) {
         const std::vector<Bejegyzes> v = olvas(e.tartalom);
@@ -122,6 +129,30 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
     toplista_olvas("top.top", t);
     for (const Bejegyzes &b : bejegyzesek(t))
         EXPECT_EQ(b, (Bejegyzes{"", 0})) << "missing file";
+}
+
+// A top list that is no regular file reads as a missing one, at once: a
+// FIFO would block the open, /dev/zero would never end.
+TEST_F(Toplistafajl, KulonlegesFajlUreskentOlvasodik)
+{
+    struct Eset {
+        const char *nev;
+        std::function<int()> keszit;
+    };
+    const Eset esetek[] = {
+        {"FIFO", [] { return mkfifo("top.top", 0644); }},
+        {"link a /dev/zero-ra", [] { return symlink("/dev/zero", "top.top"); }},
+        {"link a /dev/urandom-ra", [] { return symlink("/dev/urandom", "top.top"); }},
+        {"mappa", [] { return mkdir("top.top", 0755); }},
+    };
+    for (const Eset &e : esetek) {
+        std::remove("top.top");
+        ASSERT_EQ(e.keszit(), 0) << e.nev;
+        Toplista t;
+        toplista_olvas("top.top", t);
+        for (const Bejegyzes &b : bejegyzesek(t))
+            EXPECT_EQ(b, (Bejegyzes{"", 0})) << e.nev;
+    }
 }
 
 TEST_F(Toplistafajl, FurcsaNevekOdaVissza)
