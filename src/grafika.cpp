@@ -14,6 +14,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 BITMAP *vscreen = nullptr;
 std::atomic<bool> bezaras{false};
 
@@ -29,6 +31,40 @@ static void bezaras_gomb()
 // Escape or Enter as soon as a polling one would. The library sets key[]
 // before it calls this.
 static void billentyu_esemeny(int) { ebreszt(); }
+
+// An X error ends the program at once. Xlib's own handlers call exit() on
+// the library's event thread, whose exit handlers then wait for the timer
+// thread, which waits for a lock that event thread holds: the process hung
+// on, spinning, with its window gone (destroyed by another client, or the
+// server gone away). Nothing is saved on this way out, as with the close
+// button; only one line says why.
+static void x_vege(const char *miert)
+{
+    char sor[512];
+    const int n = std::snprintf(sor, sizeof sor, "akasztofa: %s, a program kilep\n", miert);
+    if (n > 0)
+        (void)!write(2, sor, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof sor - 1));
+    _exit(1);
+}
+
+static int x_hiba(Display *d, XErrorEvent *e)
+{
+    char szoveg[200] = "";
+    XGetErrorText(d, e->error_code, szoveg, sizeof szoveg); // local text, no request
+    char miert[300];
+    std::snprintf(miert, sizeof miert, "X hiba az ablakkal (%s)", szoveg);
+    x_vege(miert);
+    return 0;
+}
+
+static int x_kapcsolat_hiba(Display *d)
+{
+    char miert[300];
+    std::snprintf(miert, sizeof miert, "megszakadt a kapcsolat az X szerverrel (%s)",
+                  DisplayString(d));
+    x_vege(miert);
+    return 0;
+}
 
 int grafika_be(int resx, int resy)
 {
@@ -60,6 +96,8 @@ int grafika_be(int resx, int resy)
     set_close_button_callback(bezaras_gomb);
     if (alacsony_fogyasztas())
         keyboard_lowlevel_callback = billentyu_esemeny;
+    XSetErrorHandler(x_hiba);
+    XSetIOErrorHandler(x_kapcsolat_hiba);
     return 0;
 }
 
