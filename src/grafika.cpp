@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <vector>
@@ -66,13 +67,35 @@ static int x_kapcsolat_hiba(Display *d)
     return 0;
 }
 
+// The library finds no system driver and says nothing itself when it cannot
+// reach the X display: this names the display and what opening it says.
+static std::string miert_nincs_kijelzo()
+{
+    const char *nev = std::getenv("DISPLAY");
+    if (!nev || !*nev)
+        return "nincs grafikus rendszer (nincs beallitva a DISPLAY)";
+    errno = 0;
+    Display *d = XOpenDisplay(nullptr);
+    const int hiba = errno;
+    char sor[512];
+    if (!d) {
+        std::snprintf(sor, sizeof sor, "a(z) \"%s\" X kijelzo nem nyilik meg%s%s", nev,
+                      hiba ? ": " : "", hiba ? std::strerror(hiba) : "");
+    } else {
+        XCloseDisplay(d);
+        std::snprintf(sor, sizeof sor,
+                      "a(z) \"%s\" X kijelzo most megnyilik, de az Allegro X rendszere nem "
+                      "indult el rajta (nem mondta, miert)",
+                      nev);
+    }
+    return sor;
+}
+
 int grafika_be(int resx, int resy)
 {
     if (allegro_init() != 0) {
-        // Without a display the library finds no system driver and says nothing itself.
         std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n",
-                     allegro_error[0] ? allegro_error
-                                      : "nincs grafikus rendszer (be van allitva a DISPLAY?)");
+                     allegro_error[0] ? allegro_error : miert_nincs_kijelzo().c_str());
         return 1;
     }
     install_keyboard();
