@@ -1,20 +1,37 @@
 // Bounded readers for the two text files, the word list and the top list:
-// a white-space separated token and a clamped decimal integer, from a FILE*.
-// Plain C library only, so the file code and its fuzz targets need no Allegro.
+// opening (regular files only, never blocking), a byte-order mark, a white-
+// space separated token and a clamped decimal integer. Plain C library and
+// POSIX only, so the file code and its fuzz targets need no Allegro.
 #ifndef AKASZTOFA_READER_H
 #define AKASZTOFA_READER_H
 
 #include <cstddef>
 #include <cstdio>
 
-// Reads the next white-space separated token from f. Keeps its first cap-1
+// A text file being read and the bytes it may still give: the readers stop
+// at the bound as at the end of the file, so that even an endless or
+// ever-growing file comes to an end.
+struct Bemenet {
+    std::FILE *f;
+    long long maradek;
+};
+
+// Opens a file for reading only when it is a regular file, without waiting
+// on a FIFO or a device; NULL otherwise (errno says why).
+std::FILE *szovegfajl_nyit(const char *ut);
+
+// Skips a UTF-8 byte-order mark at the current place, which editors write
+// at the start of a file; anything else is left unread.
+void bom_atugras(Bemenet &be);
+
+// Reads the next white-space separated token. Keeps its first cap-1
 // characters in buf (NUL-terminated) and its full length in *hossz.
 // Returns false at the end of the file.
-bool token_olvas(std::FILE *f, char *buf, std::size_t cap, std::size_t *hossz);
+bool token_olvas(Bemenet &be, char *buf, std::size_t cap, std::size_t *hossz);
 
 // Reads a decimal integer after optional white space, like "%d" but
 // clamping values that do not fit an int. Returns false (the first
 // non-digit left unread) when there is no number here.
-bool egesz_olvas(std::FILE *f, int *ertek);
+bool egesz_olvas(Bemenet &be, int *ertek);
 
 #endif

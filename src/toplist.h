@@ -19,15 +19,23 @@ struct Toplista {
 };
 
 // Fills all ten entries from the file; what it does not supply is an empty name with 0.
+// Anything but a regular file reads as a missing one; a byte-order mark is skipped.
 void toplista_olvas(const char *fajl, Toplista &t);
 // The same from an open file; NULL reads as an empty file.
 void toplista_olvas_fajlbol(std::FILE *f, Toplista &t);
 // The placement rule: the new result overwrites the entry it beats.
 void toplista_elhelyez(Toplista &t, const char *nev, int pont);
-// Writes the ten entries to a temporary file and renames it over `fajl`.
-// On failure the old file stays, a line goes to standard error, and the result is false.
+// Writes the ten entries to a temporary file and renames it over `fajl`
+// (over a link's target: the link stays). A list that is no regular file,
+// or that this user may not write, is left as it is; in a folder this user
+// may not write, a writable list is rewritten in place. A new list has the
+// umask's mode, an existing one keeps its own. On failure the old file
+// stays, a line goes to standard error, and the result is false.
 bool toplista_ir(const char *fajl, const Toplista &t);
-// Reads, places and writes under an exclusive lock, so two copies of the game do not lose a result.
+// Reads, places and writes under an exclusive lock, so two copies of the
+// game do not lose a result. The lock is waited for 1.5 s at most (then the
+// write goes ahead, with a line on standard error); under it, temporary
+// files left by killed writers are removed.
 bool toplista_frissit(const char *fajl, const char *nev, int pont);
 // The form a name takes in the file: one token (spaces become '_'), never empty.
 void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1]);

@@ -8,6 +8,11 @@
 
 char szo[SZO_MERET];
 
+// Far more than a million words of ordinary length (a million of the
+// longest playable words, 49 letters and CRLF, is 51 MB); a file that goes
+// on past it, such as one that never stops growing, ends there.
+constexpr long long SZOLISTA_KORLAT = 64LL * 1024 * 1024;
+
 // A word the player can complete: letters a-z only, and it fits szo.
 static bool jatszhato(const char *w, std::size_t hossz)
 {
@@ -22,7 +27,7 @@ static bool jatszhato(const char *w, std::size_t hossz)
 void beolvas()
 {
     szo[0] = '\0';
-    std::FILE *f = std::fopen("szavak.txt", "rt");
+    std::FILE *f = szovegfajl_nyit("szavak.txt");
     if (!f) {
         std::fprintf(stderr, "akasztofa: a szavak.txt nem nyithato meg\n");
         return;
@@ -34,8 +39,10 @@ void beolvas()
 void beolvas_fajlbol(std::FILE *f)
 {
     szo[0] = '\0';
+    Bemenet be{f, SZOLISTA_KORLAT};
+    bom_atugras(be);
     int n = 0;
-    if (!egesz_olvas(f, &n) || n <= 0) {
+    if (!egesz_olvas(be, &n) || n <= 0) {
         std::fprintf(stderr, "akasztofa: a szavak.txt elejen nincs pozitiv szoszam\n");
         return;
     }
@@ -48,7 +55,7 @@ void beolvas_fajlbol(std::FILE *f)
     std::size_t hossz;
     int index = 0;
     int kihagyott = 0;
-    while (index <= k && token_olvas(f, token, sizeof token, &hossz)) {
+    while (index <= k && token_olvas(be, token, sizeof token, &hossz)) {
         if (!jatszhato(token, hossz)) {
             kihagyott++;
             continue;

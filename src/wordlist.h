@@ -12,8 +12,9 @@ extern char szo[SZO_MERET]; // the game's word; empty when the word list gave no
 
 // Picks the game's word from "szavak.txt" into szo. Only words of 1-49
 // letters a-z count as words of the list; anything else is passed over.
-// On a missing file, a bad count or no usable word, szo is left empty and
-// the reason is on standard error.
+// On a missing or special file (a FIFO, a device), a bad count or no
+// usable word, szo is left empty and the reason is on standard error. A
+// byte-order mark is skipped; reading stops after 64 MiB.
 void beolvas();
 // The same choice from an open word list (the file's reading, apart from opening it).
 void beolvas_fajlbol(std::FILE *f);

@@ -5,8 +5,14 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <string>
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -109,6 +115,11 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
          {{"A", 100}, {"B", 90}, {"C", 80}, {"D", 70}, {"E", 60}, {"F", 50}, {"G", 40}, {"H", 30},
           {"I", 20}, {"J", 10}}},
         {"binaris szemet", std::string("\x01\xff\x80 7\n\0\0 x", 10), {{"\x01\xff\x80", 7}}},
+        {"UTF-8 BOM az elejen", "\xef\xbb\xbf" "A 3\nB 2\n", {{"A", 3}, {"B", 2}}},
+        {"BOM-nak indulo nev", "\xef\xbb" "A 3\nB 2\n", {{"\xef\xbb" "A", 3}, {"B", 2}}},
+        {"BOM a masodik sorban", "A 3\n\xef\xbb\xbf" "B 2\n", {{"A", 3}, {"\xef\xbb\xbf" "B", 2}}},
+        // Reading stops after 1 MiB: what comes after a 2 MiB token is never reached.
+        {"2 MiB-os token utan egy sor", std::string(2 << 20, 'x') + " B 5\n", {}},
     };
     for (const Eset &e : esetek) {
         const std::vector<Bejegyzes> v = olvas(e.tartalom);
@@ -122,6 +133,30 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
     toplista_olvas("top.top", t);
     for (const Bejegyzes &b : bejegyzesek(t))
         EXPECT_EQ(b, (Bejegyzes{"", 0})) << "missing file";
+}
+
+// A top list that is no regular file reads as a missing one, at once: a
+// FIFO would block the open, /dev/zero would never end.
+TEST_F(Toplistafajl, KulonlegesFajlUreskentOlvasodik)
+{
+    struct Eset {
+        const char *nev;
+        std::function<int()> keszit;
+    };
+    const Eset esetek[] = {
+        {"FIFO", [] { return mkfifo("top.top", 0644); }},
+        {"link a /dev/zero-ra", [] { return symlink("/dev/zero", "top.top"); }},
+        {"link a /dev/urandom-ra", [] { return symlink("/dev/urandom", "top.top"); }},
+        {"mappa", [] { return mkdir("top.top", 0755); }},
+    };
+    for (const Eset &e : esetek) {
+        std::remove("top.top");
+        ASSERT_EQ(e.keszit(), 0) << e.nev;
+        Toplista t;
+        toplista_olvas("top.top", t);
+        for (const Bejegyzes &b : bejegyzesek(t))
+            EXPECT_EQ(b, (Bejegyzes{"", 0})) << e.nev;
+    }
 }
 
 TEST_F(Toplistafajl, FurcsaNevekOdaVissza)
@@ -180,7 +215,7 @@ TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
     EXPECT_NE(hiba.find("top.top"), std::string::npos);
     // No temporary file is left behind.
-    EXPECT_EQ(std::system("ls top.top.?????? >/dev/null 2>&1"), 256 * 2);
+    EXPECT_EQ(std::system("ls top.top.tmp-?????? top.top.?????? >/dev/null 2>&1"), 256 * 2);
 
     // A folder that does not exist: nothing to replace, one line, no crash.
     testing::internal::CaptureStderr();
@@ -244,4 +279,244 @@ TEST_F(Toplistafajl, KetPeldanyEgyszerreMindkettoBekerul)
         EXPECT_EQ(v[2], (Bejegyzes{"EGYIK", 85})) << "round " << kor;
         EXPECT_EQ(v[6], (Bejegyzes{"MASIK", 45})) << "round " << kor;
     }
+}
+
+// ---- The write environment -------------------------------------------------------
+
+namespace {
+
+// Runs `lepes` in a child process, as the unprivileged user "nobody" when
+// the tests run as root (root ignores file modes), and at most 20 s: a
+// write that hangs fails instead of stopping the tests. The child's
+// standard error is the test's. Returns its exit status, or -1 when it did
+// not end by itself.
+int kulon_folyamatban(bool jogok_nelkul, const std::function<bool()> &lepes)
+{
+    std::fflush(stderr);
+    const pid_t gyerek = fork();
+    if (gyerek == 0) {
+        alarm(20);
+        if (jogok_nelkul && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const bool jo = lepes();
+        std::fflush(stderr);
+        _exit(jo ? 0 : 1);
+    }
+    int allapot = 0;
+    waitpid(gyerek, &allapot, 0);
+    return WIFEXITED(allapot) ? WEXITSTATUS(allapot) : -1;
+}
+
+// A process that holds an exclusive flock on `ut` until it is killed.
+pid_t zarat_tart(const std::string &ut)
+{
+    int kesz[2];
+    if (pipe(kesz) != 0)
+        return -1;
+    const pid_t p = fork();
+    if (p == 0) {
+        const int fd = open(ut.c_str(), O_RDONLY | O_CREAT, 0644);
+        flock(fd, LOCK_EX);
+        (void)!write(kesz[1], "x", 1);
+        for (;;)
+            pause();
+    }
+    char c;
+    (void)!read(kesz[0], &c, 1);
+    close(kesz[0]);
+    close(kesz[1]);
+    return p;
+}
+
+std::string lista_mappaban(const std::string &mappa) // the names in a folder, sorted
+{
+    std::vector<std::string> nevek;
+    if (DIR *d = opendir(mappa.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                nevek.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(nevek.begin(), nevek.end());
+    std::string s;
+    for (const std::string &n : nevek)
+        s += n + " ";
+    return s;
+}
+
+mode_t mod(const std::string &ut)
+{
+    struct stat st;
+    return stat(ut.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// The list after a win of "UJ" with 85 over SZAZTOL_TIZIG.
+const char *const UJ_85_UTAN = "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
+
+} // namespace
+
+// Each row sets up a folder "k" where the list lives, records a win of 85
+// through toplista_frissit in a child process and checks the result, the
+// lines on standard error and the files afterwards.
+TEST_F(Toplistafajl, IrasiKornyezet)
+{
+    struct Eset {
+        const char *nev;
+        std::function<void()> keszit;     // as the test's own user
+        bool jogok_nelkul;                // the write runs as "nobody"
+        bool siker;                       // toplista_frissit's result
+        int hibasorok;                    // lines on standard error
+        std::function<void()> ellenoriz;  // the files afterwards
+    };
+    std::vector<pid_t> tartok; // lock holders, killed after each row
+    const Eset esetek[] = {
+        {"link a lista helyen", [] {
+             mkdir("k/valodi", 0755);
+             fajl_ir("k/valodi/top.top", SZAZTOL_TIZIG);
+             ASSERT_EQ(symlink("valodi/top.top", "k/top.top"), 0);
+         }, false, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+             EXPECT_EQ(fajl_olvas("k/valodi/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(lista_mappaban("k/valodi"), "top.top top.top.lock ");
+             EXPECT_EQ(lista_mappaban("k"), "top.top valodi ");
+         }},
+        {"link meg nem letezo celra", [] {
+             mkdir("k/valodi", 0755);
+             ASSERT_EQ(symlink("valodi/top.top", "k/top.top"), 0);
+         }, false, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode));
+             EXPECT_EQ(fajl_olvas("k/valodi/top.top").substr(0, 6), "UJ 85\n");
+         }},
+        {"irhato lista csak olvashato mappaban", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             fajl_ir("k/top.top.lock", "");
+             chmod("k/top.top", 0666);
+             chmod("k/top.top.lock", 0644);
+             chmod("k", 0755);
+         }, true, true, 0, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(mod("k/top.top"), 0666u);
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
+         }},
+        {"csak olvashato lista", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0444);
+             chmod("k", 0777);
+         }, true, false, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+             EXPECT_EQ(mod("k/top.top"), 0444u);
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
+         }},
+        {"foglalt zar", [&] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             tartok.push_back(zarat_tart("k/top.top.lock"));
+         }, false, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+        {"foglalt, csak olvashato zarfajl", [&] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0666);
+             chmod("k", 0777);
+             tartok.push_back(zarat_tart("k/top.top.lock"));
+             chmod("k/top.top.lock", 0444);
+         }, true, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+        {"FIFO a lista helyen", [] { ASSERT_EQ(mkfifo("k/top.top", 0666), 0); }, false, false, 1,
+         [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
+         }},
+        {"link egy FIFO-ra", [] {
+             ASSERT_EQ(mkfifo("k/cso", 0666), 0);
+             ASSERT_EQ(symlink("cso", "k/top.top"), 0);
+         }, false, false, 1, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/cso", &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode));
+         }},
+        {"uj lista az umask szerint, a regi megtartja a modjat", [] {
+             fajl_ir("k/regi.top", SZAZTOL_TIZIG);
+             chmod("k/regi.top", 0604);
+         }, false, true, 0, [] {
+             EXPECT_EQ(mod("k/top.top"), 0640u);
+             EXPECT_EQ(mod("k/regi.top"), 0604u);
+         }},
+        {"ottmaradt ideiglenes fajlok", [&] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             fajl_ir("k/top.top.tmp-AbC123", "A 1\n");
+             fajl_ir("k/top.top.tmp-Zz9Zz9", "A 1\n");
+             fajl_ir("k/top.top.tmp-toolong", "A 1\n");
+             fajl_ir("k/top.top.backup", "A 1\n");
+             fajl_ir("k/masik.top.tmp-AbC123", "A 1\n");
+             tartok.push_back(zarat_tart("k/top.top.tmp-Held00")); // a live writer's
+         }, false, true, 0, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(lista_mappaban("k"), "masik.top.tmp-AbC123 top.top top.top.backup "
+                                            "top.top.lock top.top.tmp-Held00 "
+                                            "top.top.tmp-toolong ");
+         }},
+    };
+    chmod(mappa.c_str(), 0755); // "nobody" must reach the folders below
+    for (const Eset &e : esetek) {
+        std::system("chmod -R u+w k 2>/dev/null; rm -rf k");
+        ASSERT_EQ(mkdir("k", 0777), 0);
+        chmod("k", 0777);
+        e.keszit();
+        const bool umask_sor = std::string(e.nev).find("umask") != std::string::npos;
+        testing::internal::CaptureStderr();
+        const int allapot = kulon_folyamatban(e.jogok_nelkul, [&] {
+            if (umask_sor) {
+                umask(027);
+                return toplista_frissit("k/top.top", "UJ", 85) &&
+                       toplista_frissit("k/regi.top", "UJ", 85);
+            }
+            return toplista_frissit("k/top.top", "UJ", 85);
+        });
+        const std::string hiba = testing::internal::GetCapturedStderr();
+        for (pid_t p : tartok) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+        tartok.clear();
+        EXPECT_EQ(allapot, e.siker ? 0 : 1) << e.nev << "; standard error:\n" << hiba;
+        EXPECT_EQ(static_cast<int>(std::count(hiba.begin(), hiba.end(), '\n')), e.hibasorok)
+            << e.nev << ":\n" << hiba;
+        SCOPED_TRACE(e.nev);
+        e.ellenoriz();
+    }
+    std::system("chmod -R u+w k 2>/dev/null; rm -rf k");
+}
+
+// A writer killed in the middle leaves its temporary file; the next write
+// under the lock removes every such leftover.
+TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
+{
+    Toplista t;
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    toplista_olvas("top.top", t);
+    int maradt = 0;
+    for (int kor = 0; kor < 30 && maradt < 3; kor++) {
+        const pid_t gyerek = fork();
+        ASSERT_GE(gyerek, 0);
+        if (gyerek == 0) {
+            std::freopen("/dev/null", "w", stderr);
+            for (;;)
+                toplista_ir("top.top", t);
+        }
+        usleep(1000 + (kor * 797) % 9000);
+        kill(gyerek, SIGKILL);
+        waitpid(gyerek, nullptr, 0);
+        maradt = std::system("test $(ls top.top.tmp-?????? 2>/dev/null | wc -l) -ge 3") == 0 ? 3 : 0;
+    }
+    // Leftovers are made by hand when the kills happened to miss every write.
+    for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})
+        fajl_ir(n, "half");
+    ASSERT_TRUE(toplista_frissit("top.top", "UJ", 85));
+    EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }

@@ -10,9 +10,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +83,8 @@ TEST_F(Szo, ValasztasIndexSzerintEsAListaVegenAzUtolso)
         {"tul nagy szam", "1000\nalma\nkorte\n", 1000, {"alma", "korte"}},
         {"CRLF sorok", "3\r\nalma\r\nkorte\r\nmeggy\r\n", 3, {"alma", "korte", "meggy"}},
         {"nincs utolso sorvege", "2 alma korte", 2, {"alma", "korte"}},
+        {"UTF-8 BOM az elejen", "\xef\xbb\xbf" "2\nalma\nkorte\n", 2, {"alma", "korte"}},
+        {"BOM es CRLF", "\xef\xbb\xbf" "2\r\nalma\r\nkorte\r\n", 2, {"alma", "korte"}},
     };
     for (const Eset &e : esetek) {
         fajl_ir("szavak.txt", e.fajl);
@@ -131,6 +137,8 @@ TEST_F(Szo, RosszListaUresSzotHagy)
         {"10000 betus szo", hosszu.c_str()},
         {"50 betus szo", negyvenkilenc_felett.c_str()},
         {"binaris szemet", "3\n\x01\x02\xff\xfe\x80\n"},
+        {"fel BOM", "\xef\xbb" "1\nalma\n"},
+        {"BOM a szam utan", "1\n\xef\xbb\xbf" "alma\n"},
     };
     for (const Eset &e : esetek) {
         std::remove("szavak.txt");
@@ -254,4 +262,62 @@ TEST_F(Szo, HianyzoBetukepCellajaKimaradEsHosszuSzoLevagva)
     uj_jatek(("o" + std::string(29, 'm') + "o").c_str());
     kiirszo(); // 31 cells run past the right edge: clipped, nothing else
     EXPECT_TRUE(voros_keret(20));
+}
+
+// A word list that is no regular file is refused at once with the usual
+// message: a FIFO would block the open until some writer came, a device
+// such as /dev/zero never ends.
+TEST_F(Szo, KulonlegesFajlNemAkasztjaMeg)
+{
+    struct Eset {
+        const char *nev;
+        std::function<void()> keszit;
+    };
+    const Eset esetek[] = {
+        {"FIFO", [] { ASSERT_EQ(mkfifo("szavak.txt", 0644), 0); }},
+        {"link a /dev/zero-ra", [] { ASSERT_EQ(symlink("/dev/zero", "szavak.txt"), 0); }},
+        {"link a /dev/urandom-ra", [] { ASSERT_EQ(symlink("/dev/urandom", "szavak.txt"), 0); }},
+        {"mappa", [] { ASSERT_EQ(mkdir("szavak.txt", 0755), 0); }},
+    };
+    for (const Eset &e : esetek) {
+        std::remove("szavak.txt");
+        e.keszit();
+        std::snprintf(szo, sizeof szo, "%s", "elozo");
+        testing::internal::CaptureStderr();
+        beolvas();
+        const std::string hiba = testing::internal::GetCapturedStderr();
+        EXPECT_STREQ(szo, "") << e.nev;
+        EXPECT_EQ(hiba, "akasztofa: a szavak.txt nem nyithato meg\n") << e.nev;
+    }
+}
+
+// The reading bound: a million words are read to the last, but a word list
+// that goes on past 64 MiB (here a hole of zero bytes before a good word)
+// ends there.
+TEST_F(Szo, EgymillioSzoBeferDeAVegtelenFajlVeget)
+{
+    std::string lista = "1000000\n";
+    auto szo_i = [](int i) {
+        std::string w = "w";
+        for (int j = 0; j < 5; j++, i /= 26)
+            w += static_cast<char>('a' + i % 26);
+        return w;
+    };
+    for (int i = 0; i < 1000000; i++)
+        lista += szo_i(i) + "\n";
+    fajl_ir("szavak.txt", lista);
+    int k;
+    const std::string w = valasztas(1000000, &k);
+    EXPECT_EQ(w, szo_i(k)) << "k = " << k;
+
+    fajl_ir("szavak.txt", "1\n");
+    ASSERT_EQ(truncate("szavak.txt", 64LL * 1024 * 1024), 0);
+    {
+        std::ofstream f("szavak.txt", std::ios::binary | std::ios::app);
+        f << "\nkutya\n";
+    }
+    testing::internal::CaptureStderr();
+    beolvas();
+    testing::internal::GetCapturedStderr();
+    EXPECT_STREQ(szo, "");
 }

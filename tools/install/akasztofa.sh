@@ -36,39 +36,64 @@ if [ ! -x "$program" ] || [ ! -d "$shared/Data" ]; then
     exit 1
 fi
 
-# A relative XDG_DATA_HOME is invalid and is ignored, as the XDG rules say.
+# A relative XDG_DATA_HOME is invalid and is ignored, as the XDG rules say;
+# a relative HOME (or one starting with "-") is refused like a missing one:
+# the folder would depend on where the game was started from.
 case ${XDG_DATA_HOME:-} in
     /*) base=$XDG_DATA_HOME ;;
     *)
-        if [ -z "${HOME:-}" ]; then
-            echo "akasztofa: neither XDG_DATA_HOME nor HOME is set" >&2
-            exit 1
-        fi
-        base=$HOME/.local/share
+        case ${HOME:-} in
+            /*) base=$HOME/.local/share ;;
+            *)
+                echo "akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path" >&2
+                exit 1
+                ;;
+        esac
         ;;
 esac
 dir=$base/akasztofa
-mkdir -p "$dir"
-
-# Through a temporary name, so a half-copied list is never seen as the player's.
-if [ ! -e "$dir/top.top" ]; then
-    cp "$shared/top.top" "$dir/top.top.$$"
-    mv -f "$dir/top.top.$$" "$dir/top.top"
+if ! mkdir -p -- "$dir" 2>/dev/null && [ ! -d "$dir" ]; then
+    echo "akasztofa: cannot make the player's folder $dir" >&2
+    exit 1
 fi
 
-# Only a link (or nothing) is replaced: a real file or folder the player put
-# there in its stead (an own word list, say) is theirs and stays.
+# From here on the game starts whenever it can: a folder the player made
+# read-only keeps what it has, with one line saying what could not be done.
+# Through a temporary name, so a half-copied list is never seen as the player's.
+if [ ! -e "$dir/top.top" ] && [ ! -L "$dir/top.top" ]; then
+    if ! { cp -- "$shared/top.top" "$dir/top.top.$$" 2>/dev/null &&
+        mv -f -- "$dir/top.top.$$" "$dir/top.top" 2>/dev/null; }; then
+        rm -f -- "$dir/top.top.$$" 2>/dev/null || :
+        echo "akasztofa: could not copy the starting top list into $dir" >&2
+    fi
+fi
+
+# Only a link that this launcher laid (into an installed share folder, this
+# one or an earlier one), a broken link or nothing is replaced: a real file
+# or folder, or a working link of the player's own (to their own word list,
+# say), stays.
 relink() {
-    if [ -L "$dir/$1" ]; then
-        rm -f "$dir/$1"
-    elif [ -e "$dir/$1" ]; then
+    link=$dir/$1
+    if [ -L "$link" ]; then
+        target=$(readlink -- "$link") || target=
+        [ "$target" != "$2" ] || return 0
+        if [ -e "$link" ]; then
+            case $target in
+                */share/akasztofa/"$1" | */share/games/akasztofa/"$1") ;;
+                *) return 0 ;;
+            esac
+        fi
+        rm -f -- "$link" 2>/dev/null || return 1
+    elif [ -e "$link" ]; then
         return 0
     fi
     # A second copy started at the same moment may have laid it already.
-    ln -s "$2" "$dir/$1" 2>/dev/null || [ -L "$dir/$1" ]
+    ln -s -- "$2" "$link" 2>/dev/null || [ -L "$link" ]
 }
-relink Data "$shared/Data"
-relink szavak.txt "$shared/szavak.txt"
+fresh=true
+relink Data "$shared/Data" || fresh=false
+relink szavak.txt "$shared/szavak.txt" || fresh=false
+$fresh || echo "akasztofa: could not refresh the links to the installed files in $dir" >&2
 
 cd "$dir"
 # A desktop game should idle: sleep between ticks instead of polling.

@@ -1,0 +1,246 @@
+// The program at the file-system boundary: the top list in the places and
+// states a player or another copy of the game may leave it (a link, a
+// read-only folder or file, a held lock, a FIFO, an endless file), and a
+// window destroyed by another client. The game must go on (or end at once,
+// for the window), and the files must be as the player would want them.
+#include "game_view.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+const char *const TOP = "ANNA 300\nBELA 200\nCILI 100\n";
+// After a win of 150 with an empty name over TOP.
+const char *const TOP_WON = "ANNA 300\nBELA 200\nNEVTELEN 150\n";
+
+// Root ignores file modes: the game runs as "nobody" in every row, so that
+// a read-only file or folder is read-only for it.
+const std::vector<std::string> AS_NOBODY = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                            "--clear-groups", "--"};
+
+enum class Shown { TheList, Empty };
+
+struct WriteCase {
+    const char *label;
+    std::function<void(const std::string &work)> set_up; // as root, in the game's folder
+    Shown shown;        // what the top-list screen shows before the game
+    bool recorded;      // the win lands in the list
+    int stderr_lines;   // lines the game writes on standard error
+    std::function<void(const std::string &work)> check; // the files afterwards
+};
+
+void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.label; }
+
+bool is(const std::string &p, mode_t type)
+{
+    struct stat st;
+    return lstat(p.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == type;
+}
+
+mode_t mode_of(const std::string &p)
+{
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+void put(const std::string &p, const std::string &s, mode_t mode)
+{
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+    chmod(p.c_str(), mode);
+}
+
+std::string slurp(const std::string &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<WriteCase> write_cases()
+{
+    return {
+        {"LinkedTopList",
+         [](const std::string &w) {
+             fs::create_directory(w + "/real");
+             chmod((w + "/real").c_str(), 0777);
+             put(w + "/real/top.top", TOP, 0666);
+             fs::create_symlink("real/top.top", w + "/top.top");
+         },
+         Shown::TheList, true, 0,
+         [](const std::string &w) {
+             EXPECT_TRUE(is(w + "/top.top", S_IFLNK)) << "the link was replaced";
+             EXPECT_EQ(slurp(w + "/real/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON);
+         }},
+        {"WritableListInAReadOnlyFolder",
+         [](const std::string &w) {
+             put(w + "/top.top", TOP, 0666);
+             chmod(w.c_str(), 0755);
+         },
+         Shown::TheList, true, 0,
+         [](const std::string &w) {
+             EXPECT_EQ(slurp(w + "/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON);
+             EXPECT_EQ(mode_of(w + "/top.top"), 0666u);
+         }},
+        {"ReadOnlyList",
+         [](const std::string &w) { put(w + "/top.top", TOP, 0444); },
+         Shown::TheList, false, 1,
+         [](const std::string &w) {
+             EXPECT_EQ(slurp(w + "/top.top"), TOP);
+             EXPECT_EQ(mode_of(w + "/top.top"), 0444u);
+         }},
+        {"LockHeldByAnotherProcess",
+         [](const std::string &w) { put(w + "/top.top", TOP, 0666); },
+         Shown::TheList, true, 1,
+         [](const std::string &w) { EXPECT_EQ(slurp(w + "/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON); }},
+        {"Fifo",
+         [](const std::string &w) { ASSERT_EQ(mkfifo((w + "/top.top").c_str(), 0666), 0); },
+         Shown::Empty, false, 1,
+         [](const std::string &w) { EXPECT_TRUE(is(w + "/top.top", S_IFIFO)); }},
+        {"EndlessFile",
+         [](const std::string &w) { fs::create_symlink("/dev/zero", w + "/top.top"); },
+         Shown::Empty, false, 1,
+         [](const std::string &w) {
+             EXPECT_TRUE(is(w + "/top.top", S_IFLNK));
+             EXPECT_TRUE(is("/dev/zero", S_IFCHR));
+         }},
+    };
+}
+
+class TopListWriteTest : public GameTest, public ::testing::WithParamInterface<WriteCase> {
+protected:
+    void TearDown() override
+    {
+        if (holder_ > 0) {
+            kill(holder_, SIGKILL);
+            waitpid(holder_, nullptr, 0);
+        }
+        chmod(work_.c_str(), 0755);
+        GameTest::TearDown();
+    }
+    // A process that holds the list's lock until the test ends, as a
+    // stopped or stuck copy of the game would.
+    void hold_lock(const std::string &file)
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        holder_ = fork();
+        if (holder_ == 0) {
+            const int fd = open(file.c_str(), O_RDWR | O_CREAT, 0644);
+            flock(fd, LOCK_EX);
+            (void)!write(ready[1], "x", 1);
+            for (;;)
+                ::pause();
+        }
+        char c;
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+        close(ready[1]);
+    }
+    pid_t holder_ = -1;
+};
+
+TEST_P(TopListWriteTest, TheGameGoesOnAndTheFilesAreRight)
+{
+    const WriteCase &c = GetParam();
+    write_file("szavak.txt", ONE_WORD);
+    // "nobody" reaches the game's folder and may write in it, unless a row says otherwise.
+    chmod(fs::path(work_).parent_path().c_str(), 0755);
+    chmod(work_.c_str(), 0777);
+    c.set_up(work_);
+    if (std::string(c.label) == "LockHeldByAnotherProcess")
+        hold_lock(work_ + "/top.top.lock");
+    wrapper_.insert(wrapper_.begin(), AS_NOBODY.begin(), AS_NOBODY.end());
+    start_at_menu();
+
+    std::vector<TopLine> lines(10, TopLine{"", 0});
+    if (c.shown == Shown::TheList)
+        lines = {{"ANNA", 300}, {"BELA", 200}, {"CILI", 100}};
+    lines.resize(10, TopLine{"", 0});
+    click(Button::Top, "the top list", [&](const BITMAP *s) { return toplist_diff(s, lines); });
+    click(Button::Back, "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+
+    win_the_game();
+    leave_win_screen();
+    press_key("Return", "the main menu after the name", [](const BITMAP *s) { return menu_diff(s); });
+    if (c.recorded) {
+        std::vector<TopLine> after{{"ANNA", 300}, {"BELA", 200}, {"NEVTELEN", 150}};
+        after.resize(10, TopLine{"NEVTELEN", 0});
+        click(Button::Top, "the top list with the win",
+              [&](const BITMAP *s) { return toplist_diff(s, after); });
+        click(Button::Back, "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    }
+    leave_through_exit_button();
+    const std::string err = game_stderr();
+    EXPECT_EQ(static_cast<int>(std::count(err.begin(), err.end(), '\n')), c.stderr_lines) << err;
+    c.check(work_);
+    // No temporary file is left anywhere near.
+    for (const auto &e : fs::recursive_directory_iterator(work_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(TopList, TopListWriteTest, ::testing::ValuesIn(write_cases()),
+                         [](const ::testing::TestParamInfo<WriteCase> &i) {
+                             return std::string(i.param.label);
+                         });
+
+// ---- A window destroyed by another client ------------------------------------
+
+class DestroyedWindowTest : public GameTest {};
+
+// Not a close request: the window is simply gone (as with `xdotool
+// windowclose`). The program must end at once, not hang on spinning a core.
+TEST_F(DestroyedWindowTest, EndsPromptlyWithANonZeroStatusAndOneLine)
+{
+    write_file("szavak.txt", ONE_WORD);
+    write_file("top.top", TOP);
+    start_at_menu();
+    Display *d = XOpenDisplay(x_.display().c_str());
+    ASSERT_NE(d, nullptr);
+    Window root_ret, parent, *children = nullptr;
+    unsigned n = 0;
+    int destroyed = 0;
+    if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; i++) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                a.width == WINDOW_W && a.height == WINDOW_H) {
+                XDestroyWindow(d, children[i]);
+                destroyed++;
+            }
+        }
+        XFree(children);
+    }
+    XSync(d, False);
+    XCloseDisplay(d);
+    ASSERT_EQ(destroyed, 1);
+    const std::optional<int> status = wait_exit(wait_timeout_s_);
+    ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
+                                    << " s after its window was destroyed";
+    EXPECT_NE(*status, 0);
+    const std::string err = game_stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("akasztofa: "), std::string::npos) << err;
+    expect_nothing_recorded(TOP);
+}
+
+} // namespace
+} // namespace e2e

@@ -1,0 +1,122 @@
+#!/bin/bash
+# The installed launcher's handling of the player's folder, without X: a fake
+# installation whose program only records where it was started.
+#   tests/install/launcher_test.sh SOURCE_DIR
+# Runs the cases that need file modes as "nobody" when run as root.
+set -u
+src=$1
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/akasztofa-launcher.XXXXXX")
+trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
+failures=0
+fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
+
+# A prefix with the launcher, a program that writes its folder and arguments, and the shared files.
+prefix=$tmp/prefix
+mkdir -p "$prefix/bin" "$prefix/lib/akasztofa" "$prefix/share/akasztofa/Data"
+cp "$src/tools/install/akasztofa.sh" "$prefix/bin/akasztofa"
+cat > "$prefix/lib/akasztofa/akasztofa" <<'PROG'
+#!/bin/sh
+pwd -P > "$AKASZTOFA_STARTED"
+PROG
+chmod 755 "$prefix/bin/akasztofa" "$prefix/lib/akasztofa/akasztofa"
+echo "A 1" > "$prefix/share/akasztofa/top.top"
+echo "1 alma" > "$prefix/share/akasztofa/szavak.txt"
+shared=$(cd "$prefix/share/akasztofa" && pwd -P)
+as_nobody=()
+[ "$(id -u)" = 0 ] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+
+# run CASE_NAME HOME [as-nobody]: runs the launcher from $tmp/start with that HOME
+# (no XDG_DATA_HOME); sets status, err and started (the program's folder, or "").
+run() {
+    case_name=$1
+    rm -rf "$tmp/start" "$tmp/out/started"
+    mkdir -p "$tmp/start"
+    chmod 777 "$tmp/start"
+    local who=()
+    [ "${3:-}" = as-nobody ] && who=("${as_nobody[@]}")
+    err=$(cd "$tmp/start" && env -u XDG_DATA_HOME HOME="$2" AKASZTOFA_STARTED="$tmp/out/started" \
+        "${who[@]}" "$prefix/bin/akasztofa" 2>&1 >/dev/null)
+    status=$?
+    started=$(cat "$tmp/out/started" 2>/dev/null || true)
+    [ -z "$err" ] || echo "  $case_name: $err"
+}
+lines() { [ -z "$1" ] && echo 0 || printf '%s\n' "$1" | wc -l; }
+mkdir "$tmp/out"
+chmod 777 "$tmp/out"
+
+# ---- Homes that are not absolute paths: refused, nothing made anywhere ----
+for home in "-home" "--help" "relative/home" "."; do
+    run "HOME=$home" "$home"
+    [ "$status" -ne 0 ] || fail "exit status 0"
+    [ -z "$started" ] || fail "the game started in $started"
+    [ "$(lines "$err")" = 1 ] || fail "not one line: $err"
+    case $err in akasztofa:*HOME*) ;; *) fail "no clear message: $err" ;; esac
+    [ -z "$(ls -A "$tmp/start")" ] || fail "made something in the starting folder: $(ls -A "$tmp/start")"
+done
+
+home=$tmp/home
+dir=$home/.local/share/akasztofa
+fresh_home() { chmod -R u+w "$home" 2>/dev/null; rm -rf "$home"; mkdir -p "$home"; chmod 777 "$home"; }
+
+# ---- A first start: the folder, two links, the top list ----
+fresh_home
+run "first start" "$home"
+[ "$status" = 0 ] && [ "$started" = "$dir" ] || fail "status $status, started in '$started'"
+[ "$(readlink "$dir/Data")" = "$shared/Data" ] || fail "Data link: $(readlink "$dir/Data")"
+[ "$(readlink "$dir/szavak.txt")" = "$shared/szavak.txt" ] || fail "szavak.txt link"
+cmp -s "$dir/top.top" "$shared/top.top" || fail "no top list"
+[ -z "$err" ] || fail "said something: $err"
+
+# ---- The player's own links stay; a link into an installed share folder is renewed ----
+fresh_home
+mkdir -p "$dir" "$tmp/mine/Data" "$tmp/old/share/akasztofa/Data"
+echo "1 korte" > "$tmp/mine/szavak.txt"
+ln -s "$tmp/mine/Data" "$dir/Data"
+ln -s "$tmp/mine/szavak.txt" "$dir/szavak.txt"
+run "the player's own links" "$home"
+[ "$(readlink "$dir/Data")" = "$tmp/mine/Data" ] || fail "Data replaced: $(readlink "$dir/Data")"
+[ "$(readlink "$dir/szavak.txt")" = "$tmp/mine/szavak.txt" ] || fail "szavak.txt replaced"
+[ "$status" = 0 ] && [ -z "$err" ] || fail "status $status: $err"
+rm "$dir/Data" "$dir/szavak.txt"
+ln -s "$tmp/old/share/akasztofa/Data" "$dir/Data"
+ln -s /nowhere/share/games/akasztofa/szavak.txt "$dir/szavak.txt"
+run "links of an earlier installation" "$home"
+[ "$(readlink "$dir/Data")" = "$shared/Data" ] || fail "Data not renewed: $(readlink "$dir/Data")"
+[ "$(readlink "$dir/szavak.txt")" = "$shared/szavak.txt" ] || fail "szavak.txt not renewed"
+rm "$dir/Data"
+ln -s "$tmp/gone/Data" "$dir/Data"
+run "a broken link" "$home"
+[ "$(readlink "$dir/Data")" = "$shared/Data" ] || fail "Data not renewed: $(readlink "$dir/Data")"
+
+# ---- A read-only player's folder: the game starts all the same ----
+fresh_home
+mkdir -p "$dir"
+chmod 777 "$home/.local" "$home/.local/share"
+ln -s "$tmp/old/share/akasztofa/Data" "$dir/Data" # stale: cannot be renewed
+chmod 555 "$dir"
+run "read-only folder, stale link, no top list" "$home" as-nobody
+[ "$status" = 0 ] && [ "$started" = "$dir" ] || fail "status $status, started in '$started'"
+[ "$(lines "$err")" -ge 1 ] || fail "no line about what could not be done"
+case $err in *"rm:"* | *"ln:"* | *"cp:"* | *"mkdir:"*) fail "a raw tool error: $err" ;; esac
+chmod 755 "$dir"
+ln -sfn "$shared/Data" "$dir/Data"
+ln -s "$shared/szavak.txt" "$dir/szavak.txt"
+cp "$shared/top.top" "$dir/top.top"
+chmod 555 "$dir"
+run "read-only folder, everything in place" "$home" as-nobody
+[ "$status" = 0 ] && [ "$started" = "$dir" ] && [ -z "$err" ] || fail "status $status, '$started': $err"
+
+# ---- No folder can be made: one clear line ----
+fresh_home
+chmod 555 "$home"
+run "the folder cannot be made" "$home" as-nobody
+[ "$status" -ne 0 ] && [ -z "$started" ] || fail "status $status, started in '$started'"
+[ "$(lines "$err")" = 1 ] || fail "not one line: $err"
+case $err in akasztofa:*"$dir"*) ;; *) fail "no clear message: $err" ;; esac
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures failure(s)"
+    exit 1
+fi
+echo "all launcher cases passed"
