@@ -1,6 +1,7 @@
 #include "button.h"
 
 #include "grafika.h"
+#include "kep.h"
 
 constexpr int GOMB_W = 170, GOMB_H = 30;
 

@@ -1,13 +1,12 @@
-// The platform layer: the window, the back buffer `vscreen`, the close flag
-// and picture loading. Used by main (start and stop) and by every module that
-// draws; it knows no game module.
+// The platform layer: the window, the back buffer `vscreen` and the close
+// flag. Used by main (start and stop) and by every module that draws; it
+// knows no game module. Pictures are loaded through `kep`.
 #ifndef AKASZTOFA_GRAFIKA_H
 #define AKASZTOFA_GRAFIKA_H
 
 #include <allegro.h>
 
 #include <atomic>
-#include <string>
 
 constexpr int KEPERNYO_W = 800; // every layout position is fixed for 800 x 600
 constexpr int KEPERNYO_H = 600;
@@ -26,17 +25,6 @@ int grafika_be(int resx, int resy);
 
 // Called by main at the end: releases the back buffer and stops the library.
 void grafika_ki();
-
-// "Data" + separator + file name: where every picture of the game lives.
-std::string adat_utvonal(const char *fajlnev);
-
-// Every picture is loaded through these; NULL when missing or unreadable
-// (drawing skips a NULL picture). The first takes a whole path.
-BITMAP *kep_betolt_ut(const char *utvonal);
-BITMAP *kep_betolt(const char *fajlnev);
-
-// Releases a picture if there is one and clears the pointer.
-void kep_elenged(BITMAP *&kep);
 
 // The copy of the back buffer to the visible screen, full size.
 void vscreen_kirajzol();

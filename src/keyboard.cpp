@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include "grafika.h"
+#include "kep.h"
 
 #include <cstdio>
 

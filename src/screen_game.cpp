@@ -1,6 +1,7 @@
 #include "screen_game.h"
 
 #include "grafika.h"
+#include "kep.h"
 #include "keyboard.h"
 #include "screen_end.h"
 #include "text.h"

@@ -2,6 +2,7 @@
 
 #include "button.h"
 #include "grafika.h"
+#include "kep.h"
 #include "screen_game.h"
 #include "screen_toplist.h"
 #include "timers.h"

@@ -2,6 +2,7 @@
 
 #include "button.h"
 #include "grafika.h"
+#include "kep.h"
 #include "timers.h"
 
 #include <cstdio>

@@ -1,6 +1,7 @@
 #include "allegro_nodisplay.h"
 
 #include "grafika.h"
+#include "kep.h"
 #include "keyboard.h"
 
 #include <allegro.h>

@@ -3,6 +3,7 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
+#include "kep.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,0 +1,24 @@
+// Pictures: the one loader every picture of the game goes through, which
+// checks a BMP's header before the library decodes it, and their release.
+// Part of the platform layer; used by every module that shows a picture.
+#ifndef AKASZTOFA_KEP_H
+#define AKASZTOFA_KEP_H
+
+#include <allegro.h>
+
+#include <string>
+
+// "Data" + separator + file name: where every picture of the game lives.
+std::string adat_utvonal(const char *fajlnev);
+
+// NULL when the picture is missing, not a regular file, or refused: a header
+// that lies about its size, or more than the game would ever need (one line
+// on standard error per file per run). Drawing skips a NULL picture.
+// The first takes a whole path, the second a file name in Data.
+BITMAP *kep_betolt_ut(const char *utvonal);
+BITMAP *kep_betolt(const char *fajlnev);
+
+// Releases a picture if there is one and clears the pointer.
+void kep_elenged(BITMAP *&kep);
+
+#endif
