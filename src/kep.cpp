@@ -23,9 +23,9 @@ std::string adat_utvonal(const char *fajlnev)
 // ---- Picture loading -----------------------------------------------------------
 // The library's BMP reader trusts the header: a width x height whose byte
 // count wraps round an int, or run lengths past the row, make it write
-// outside the bitmap. So a picture is read whole into memory first, its
-// header is checked against these bounds and the bytes actually there, and
-// only then is it decoded, from that same memory.
+// outside the bitmap. So a picture's header is read first and checked
+// against these bounds and the file's real length, and only then is the
+// same open file decoded, never read past the pixels its header promised.
 
 constexpr std::int64_t KEP_MAX_OLDAL = 4096;                  // pixels, per side
 constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
@@ -83,51 +83,72 @@ static const char *bmp_hiba(const std::vector<unsigned char> &fajl, std::int64_t
     return nullptr;
 }
 
-// The picture bytes in memory, as the library's file interface reads them.
-struct Memoria {
-    const unsigned char *p;
-    long n, pos;
+// The checked file as the library's file interface reads it: straight from
+// the open descriptor through a buffer of our own, and never past the end
+// of the pixels that the header promised.
+struct Olvaso {
+    int fd;
+    std::int64_t maradt; // bytes the decoder may still read
+    unsigned char puffer[64 * 1024];
+    int pos, n;
 };
-static int mem_zar(void *) { return 0; }
-static int mem_getc(void *u)
+static bool tolt(Olvaso &o)
 {
-    Memoria *m = static_cast<Memoria *>(u);
-    return m->pos < m->n ? m->p[m->pos++] : EOF;
+    if (o.pos < o.n)
+        return true;
+    const std::int64_t kell = std::min<std::int64_t>(o.maradt, sizeof o.puffer);
+    ssize_t k;
+    do
+        k = kell > 0 ? read(o.fd, o.puffer, static_cast<std::size_t>(kell)) : 0;
+    while (k < 0 && errno == EINTR);
+    o.pos = 0;
+    o.n = k > 0 ? static_cast<int>(k) : 0;
+    o.maradt -= o.n;
+    return o.n > 0;
 }
-static int mem_ungetc(int c, void *u)
+static int ol_zar(void *) { return 0; }
+static int ol_getc(void *u)
 {
-    Memoria *m = static_cast<Memoria *>(u);
-    if (m->pos == 0)
+    Olvaso &o = *static_cast<Olvaso *>(u);
+    return tolt(o) ? o.puffer[o.pos++] : EOF;
+}
+static int ol_ungetc(int c, void *u)
+{
+    Olvaso &o = *static_cast<Olvaso *>(u);
+    if (o.pos == 0)
         return EOF;
-    m->pos--;
+    o.puffer[--o.pos] = static_cast<unsigned char>(c);
     return c;
 }
-static long mem_olvas(void *cel, long n, void *u)
+static long ol_olvas(void *cel, long n, void *u)
 {
-    Memoria *m = static_cast<Memoria *>(u);
-    const long k = std::min(n, m->n - m->pos);
-    std::memcpy(cel, m->p + m->pos, k);
-    m->pos += k;
-    return k;
+    Olvaso &o = *static_cast<Olvaso *>(u);
+    long kesz = 0;
+    while (kesz < n && tolt(o)) {
+        const long k = std::min<long>(n - kesz, o.n - o.pos);
+        std::memcpy(static_cast<unsigned char *>(cel) + kesz, o.puffer + o.pos, k);
+        o.pos += static_cast<int>(k);
+        kesz += k;
+    }
+    return kesz;
 }
-static int mem_putc(int, void *) { return EOF; }
-static long mem_ir(const void *, long, void *) { return 0; }
-static int mem_ugrik(void *u, int eltolas) // relative, as pack_fseek is
+static int ol_putc(int, void *) { return EOF; }
+static long ol_ir(const void *, long, void *) { return 0; }
+static int ol_ugrik(void *u, int eltolas) // forward only, as the decoder skips to the pixels
 {
-    Memoria *m = static_cast<Memoria *>(u);
-    if (eltolas < 0 || eltolas > m->n - m->pos)
-        return -1;
-    m->pos += eltolas;
-    return 0;
+    for (; eltolas > 0; eltolas--)
+        if (ol_getc(u) == EOF)
+            return -1;
+    return eltolas < 0 ? -1 : 0;
 }
-static int mem_veg(void *u)
+static int ol_veg(void *u)
 {
-    const Memoria *m = static_cast<const Memoria *>(u);
-    return m->pos >= m->n;
+    Olvaso &o = *static_cast<Olvaso *>(u);
+    return !tolt(o);
 }
-static int mem_hiba(void *) { return 0; }
-static PACKFILE_VTABLE memoria_vtable = {mem_zar, mem_getc, mem_ungetc, mem_olvas, mem_putc,
-                                         mem_ir,  mem_ugrik, mem_veg,   mem_hiba};
+static int ol_hiba(void *) { return 0; }
+static PACKFILE_VTABLE olvaso_vtable = {ol_zar, ol_getc, ol_ungetc, ol_olvas, ol_putc,
+                                        ol_ir,  ol_ugrik, ol_veg, ol_hiba};
 
 // A refused picture is told about once per run, not once per frame.
 static void kep_elutasitva(const char *utvonal, const char *miert)
@@ -152,38 +173,34 @@ BITMAP *kep_betolt_ut(const char *utvonal)
         kep_elutasitva(utvonal, "nem kozonseges fajl");
         return nullptr;
     }
-    // The header first, then as many bytes as it promises (never more than the bounds allow).
-    std::vector<unsigned char> fajl(54);
+    // The header first; the file must hold as many bytes as it promises.
+    std::vector<unsigned char> fejlec(54);
     std::size_t van = 0;
+    while (van < fejlec.size()) {
+        const ssize_t n = read(fd, fejlec.data() + van, fejlec.size() - van);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        van += static_cast<std::size_t>(n);
+    }
+    fejlec.resize(van);
     std::int64_t kell = 0;
-    const char *hiba = nullptr;
-    for (int lepes = 0; lepes < 2 && !hiba; lepes++) {
-        while (van < fajl.size()) {
-            const ssize_t n = read(fd, fajl.data() + van, fajl.size() - van);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            van += static_cast<std::size_t>(n);
-        }
-        fajl.resize(van);
-        hiba = bmp_hiba(fajl, &kell);
-        if (!hiba && static_cast<std::int64_t>(van) < kell)
-            fajl.resize(static_cast<std::size_t>(kell)); // the rest, in the second step
-    }
-    if (!hiba && static_cast<std::int64_t>(van) < kell)
+    const char *hiba = bmp_hiba(fejlec, &kell);
+    if (!hiba && st.st_size < kell)
         hiba = "rovidebb, mint a fejlece mondja";
-    close(fd);
-    if (hiba) {
-        kep_elutasitva(utvonal, hiba);
+    if (hiba || lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        kep_elutasitva(utvonal, hiba ? hiba : std::strerror(errno));
         return nullptr;
     }
-    Memoria m{fajl.data(), static_cast<long>(fajl.size()), 0};
-    PACKFILE *pf = pack_fopen_vtable(&memoria_vtable, &m);
-    if (!pf)
-        return nullptr;
-    BITMAP *kep = load_bmp_pf(pf, nullptr);
-    pack_fclose(pf);
+    auto *o = new Olvaso{fd, kell, {}, 0, 0};
+    PACKFILE *pf = pack_fopen_vtable(&olvaso_vtable, o);
+    BITMAP *kep = pf ? load_bmp_pf(pf, nullptr) : nullptr;
+    if (pf)
+        pack_fclose(pf);
+    delete o;
+    close(fd);
     return kep;
 }
 

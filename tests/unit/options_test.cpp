@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,9 @@ TEST(Opciok, VerzioAProgramNeveEsVerzioja)
 {
     EXPECT_EQ(verzio_szoveg(), std::string("akasztofa ") + AKASZTOFA_VERSION);
     // x.y.z, as CMake takes it from debian/changelog.
-    EXPECT_TRUE(std::regex_match(verzio_szoveg(), std::regex("akasztofa [0-9]+\\.[0-9]+\\.[0-9]+")))
+    unsigned a, b, c;
+    char maradek;
+    EXPECT_EQ(std::sscanf(verzio_szoveg().c_str(), "akasztofa %u.%u.%u%c", &a, &b, &c, &maradek), 3)
         << verzio_szoveg();
 }
 
