@@ -21,16 +21,7 @@ mkdir -p "$home" "$xdg" "$elsewhere"
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-cleanup() {
-    local rc=$?
-    stop_session
-    if [ "$rc" = 0 ]; then
-        rm -rf "$tmp"
-    else
-        echo "left for a look: $tmp" >&2
-    fi
-}
-trap cleanup EXIT
+trap end_session EXIT
 
 # ---- install ----------------------------------------------------------------
 

@@ -31,16 +31,7 @@ mkdir -p "$root" "$admin/info" "$admin/updates" "$admin/triggers" "$home" "$xdg"
 
 source "$(dirname "${BASH_SOURCE[0]}")/session.sh"
 
-cleanup() {
-    local rc=$?
-    stop_session
-    if [ "$rc" = 0 ]; then
-        rm -rf "$tmp"
-    else
-        echo "left for a look: $tmp" >&2
-    fi
-}
-trap cleanup EXIT
+trap end_session EXIT
 
 # dpkg installs only as root; fakeroot lets a developer run this as themself.
 asroot=()

@@ -3,7 +3,7 @@
 # from start to the menu and out through the exit button.
 #
 # The caller sets $src (the source tree) and $tmp (a scratch folder), and
-# calls stop_session from its exit trap.
+# calls stop_session (or end_session) from its exit trap.
 
 xvfb_pid=""
 game_pid=""
@@ -34,6 +34,18 @@ stop_session() {
     [ -z "$game_pid" ] || kill "$game_pid" 2>/dev/null || true
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
     wait 2>/dev/null || true
+}
+
+# The EXIT trap of a test script: the session stops; $tmp goes when the
+# script passed and stays for a look when it failed.
+end_session() {
+    local rc=$?
+    stop_session
+    if [ "$rc" = 0 ]; then
+        rm -rf "$tmp"
+    else
+        echo "left for a look: $tmp" >&2
+    fi
 }
 
 # -displayfd: the server takes a free display and writes its number when ready.

@@ -33,6 +33,16 @@ private:
     std::string regi;
 };
 
+// The same, with every picture of the game in its test colour (minden_tesztkep).
+class KepesTeszt : public MunkaTeszt {
+protected:
+    void SetUp() override
+    {
+        MunkaTeszt::SetUp();
+        minden_tesztkep();
+    }
+};
+
 // The pixel at (px, py) as (r, g, b) packed in an int, for readable comparisons.
 int rgb(BITMAP *bmp, int px, int py);
 int rgb(int r, int g, int b);

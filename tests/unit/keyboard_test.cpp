@@ -11,12 +11,11 @@
 
 namespace {
 
-class Billentyuzet : public MunkaTeszt {
+class Billentyuzet : public KepesTeszt {
 protected:
     void SetUp() override
     {
-        MunkaTeszt::SetUp();
-        minden_tesztkep();
+        KepesTeszt::SetUp();
         init_betuk();
     }
 };

@@ -20,13 +20,12 @@ namespace {
 // Ten lines below any score a game can reach, so that any result takes entry 0.
 const char *const MELY_LISTA = "A -10\nB -20\nC -30\nD -40\nE -50\nF -60\nG -70\nH -80\nI -90\nJ -100\n";
 
-class Jatekmenet : public MunkaTeszt {
+class Jatekmenet : public KepesTeszt {
 protected:
     Jatek j{};
     void SetUp() override
     {
-        MunkaTeszt::SetUp();
-        minden_tesztkep();
+        KepesTeszt::SetUp();
         fajl_ir("top.top", MELY_LISTA);
         // Escape held: an end screen that starts returns before its first step;
         // Enter held: a name entry that starts ends at once with an empty name.

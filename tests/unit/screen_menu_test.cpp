@@ -12,14 +12,7 @@
 
 namespace {
 
-class Fomenu : public MunkaTeszt {
-protected:
-    void SetUp() override
-    {
-        MunkaTeszt::SetUp();
-        minden_tesztkep();
-    }
-};
+using Fomenu = KepesTeszt;
 
 int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 

@@ -35,12 +35,11 @@ std::string valasztas(int n, int *k)
     }
 }
 
-class Szo : public MunkaTeszt {
+class Szo : public KepesTeszt {
 protected:
     void SetUp() override
     {
-        MunkaTeszt::SetUp();
-        minden_tesztkep();
+        KepesTeszt::SetUp();
         init_betuk();
     }
     void uj_jatek(const char *w)
