@@ -24,13 +24,6 @@ done
 bench_xvfb
 HZ=$(getconf CLK_TCK)
 
-HOLD=0.4
-click() { xdotool mousemove "$1" "$2" mousedown 1 sleep "$HOLD" mouseup 1; }
-press() { xdotool keydown "$1" sleep "$HOLD" keyup "$1"; }
-key_click() {
-    if [ "$1" -lt 18 ]; then click $((50 + 35 * $1 + 17)) 417
-    else click $((85 + 35 * ($1 - 18) + 17)) 452; fi
-}
 
 # CPU ticks of process $1 so far: utime + stime (fields 14 and 15; the
 # command name in field 2 has no spaces here).

@@ -56,3 +56,15 @@ bench_xvfb() {
 median() {
     sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'
 }
+
+# Real input through xdotool. Presses are held 0.4 s: the game looks at its
+# input every 50-80 ms.
+HOLD=0.4
+click() { xdotool mousemove "$1" "$2" mousedown 1 sleep "$HOLD" mouseup 1; }
+# press KEY [SECONDS]: a key held for HOLD, or as long as given.
+press() { xdotool keydown "$1" sleep "${2:-$HOLD}" keyup "$1"; }
+# The middle of on-screen key i (0 = a ... 25 = z).
+key_click() {
+    if [ "$1" -lt 18 ]; then click $((50 + 35 * $1 + 17)) 417
+    else click $((85 + 35 * ($1 - 18) + 17)) 452; fi
+}

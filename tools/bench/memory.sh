@@ -20,15 +20,6 @@ WORK=$TMP/work
 bench_workdir "$WORK" '1\nkutya\n'
 bench_xvfb
 
-# Presses are held 0.4 s: the game looks at its input every 50-80 ms.
-HOLD=0.4
-click() { xdotool mousemove "$1" "$2" mousedown 1 sleep "$HOLD" mouseup 1; }
-press() { xdotool keydown "$1" sleep "$2" keyup "$1"; }
-# The middle of on-screen key i (0 = a ... 25 = z).
-key_click() {
-    if [ "$1" -lt 18 ]; then click $((50 + 35 * $1 + 17)) 417
-    else click $((85 + 35 * ($1 - 18) + 17)) 452; fi
-}
 
 (cd "$WORK" &&
     exec /usr/bin/time -v -o "$TMP/time.txt" "$GAME" > "$TMP/game.out" 2> "$TMP/game.err") &
