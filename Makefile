@@ -77,11 +77,12 @@ asan-build:
 
 # Every test, then the unit tests again built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (any report fails the run). Both runs always
-# happen; the last line sums them up and decides the exit status.
+# happen; the last line sums them up and decides the exit status (a run that
+# could not be built counts as failed).
 test: build-tests
 	@rm -f $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
 	cd $(BUILD) && ctest --output-on-failure -j 1 -O ctest.log || true
-	$(MAKE) --no-print-directory asan-build
+	$(MAKE) --no-print-directory asan-build || true
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -O ctest.log || true
 	@tools/test_summary.sh test $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
 
