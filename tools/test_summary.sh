@@ -25,7 +25,10 @@ done
 runs=${runs#, }
 if [ "$failed" = 0 ] && [ "$bad" = 0 ]; then
     echo "make $target: all $total tests passed ($runs)"
+elif [ "$failed" = 0 ]; then
+    echo "make $target: FAILED, a run gave no result ($runs)"
+    exit 1
 else
-    echo "make $target: $failed of $total tests failed ($runs)"
+    echo "make $target: FAILED, $failed of $total tests failed ($runs)"
     exit 1
 fi
