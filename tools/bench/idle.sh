@@ -72,15 +72,7 @@ session() {
     measure "$pid" > "$TMP/$label.toplist"
     click 400 510                 # back
     sleep 1
-    click 100 340                 # exit
-    n=0
-    while kill -0 "$pid" 2>/dev/null; do
-        n=$((n + 1))
-        [ $n -le 100 ] || { echo "$label: the game did not end after the exit button" >&2; exit 1; }
-        sleep 0.1
-    done
-    BENCH_PIDS=
-    wait "$pid" || { echo "$label: the game ended with an error:" >&2; cat "$TMP/$label.err" >&2; exit 1; }
+    exit_game "$pid" "$TMP/$label.err" "$label"
     grep -q A "$TMP/$label.out" || {
         echo "$label: the session did not reach the name entry (output: $(cat "$TMP/$label.out"))" >&2
         exit 1

@@ -68,3 +68,21 @@ key_click() {
     if [ "$1" -lt 18 ]; then click $((50 + 35 * $1 + 17)) 417
     else click $((85 + 35 * ($1 - 18) + 17)) 452; fi
 }
+
+# exit_game PID ERRFILE [LABEL]: clicks the menu's exit button and waits up
+# to 10 s for the game to end by itself with status 0; fails otherwise.
+exit_game() {
+    local pid=$1 err=$2 label=${3:+$3: } n=0
+    click 100 340
+    while kill -0 "$pid" 2>/dev/null; do
+        n=$((n + 1))
+        if [ $n -gt 100 ]; then
+            echo "${label}the game did not end after the exit button" >&2
+            kill "$pid" 2>/dev/null || true
+            exit 1
+        fi
+        sleep 0.1
+    done
+    BENCH_PIDS= # ended by itself
+    wait "$pid" || { echo "${label}the game ended with an error:" >&2; cat "$err" >&2; exit 1; }
+}

@@ -46,20 +46,7 @@ click 100 220                 # top list
 sleep 4                       # a whole lightning cycle (65 ticks of 50 ms)
 click 400 510                 # back
 sleep 1
-click 100 340                 # exit
-
-n=0
-while kill -0 "$GAME_PID" 2>/dev/null; do
-    n=$((n + 1))
-    if [ $n -gt 100 ]; then
-        echo "the game did not end after the exit button" >&2
-        kill "$GAME_PID" 2>/dev/null || true
-        exit 1
-    fi
-    sleep 0.1
-done
-BENCH_PIDS= # ended by itself
-wait "$GAME_PID" || { echo "the game ended with an error:" >&2; cat "$TMP/game.err" >&2; exit 1; }
+exit_game "$GAME_PID" "$TMP/game.err"
 # The session went as scripted only if the name entry ran and printed the name.
 grep -q 'AAAA' "$TMP/game.out" || {
     echo "the session did not reach the name entry (output: $(cat "$TMP/game.out"))" >&2
