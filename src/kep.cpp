@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -194,12 +195,14 @@ BITMAP *kep_betolt_ut(const char *utvonal)
         kep_elutasitva(utvonal, hiba ? hiba : std::strerror(errno));
         return nullptr;
     }
-    auto *o = new Olvaso{fd, kell, {}, 0, 0};
-    PACKFILE *pf = pack_fopen_vtable(&olvaso_vtable, o);
+    // The 64 KiB buffer lives on the heap, not on the stack of every load.
+    const auto o = std::make_unique<Olvaso>();
+    o->fd = fd;
+    o->maradt = kell;
+    PACKFILE *pf = pack_fopen_vtable(&olvaso_vtable, o.get());
     BITMAP *kep = pf ? load_bmp_pf(pf, nullptr) : nullptr;
     if (pf)
         pack_fclose(pf);
-    delete o;
     close(fd);
     return kep;
 }
