@@ -1,5 +1,6 @@
 #include "file_replace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +15,8 @@
 
 // How long a copy of the game waits for another one's lock before it writes
 // anyway: the name entry must not freeze behind a stopped or stuck copy.
+// Writing without the lock is safe because every write checks what it
+// displaced (see fajl_csere).
 constexpr long ZAR_VARAKOZAS_MS = 1500;
 constexpr long ZAR_PROBA_MS = 10;
 
@@ -21,29 +24,93 @@ constexpr long ZAR_PROBA_MS = 10;
 constexpr const char *IDEIGLENES_JEL = ".tmp-";
 constexpr int IDEIGLENES_BETUK = 6;
 
-static void iras_hiba(const char *mi, const std::string &fajl, const char *miert)
+// Links followed from one name before giving up (the kernel's own limit).
+constexpr int LINK_LEPESEK = 40;
+
+// What is read back of a displaced file: the list is ten short lines.
+constexpr long long KISZORITOTT_KORLAT = 1024 * 1024;
+
+void iras_hiba(const char *mi, const std::string &fajl, const char *miert)
 {
     std::fprintf(stderr, "akasztofa: %s nem irhato (%s): %s\n", mi, fajl.c_str(), miert);
 }
 
-// Where the list really is: links are followed to their target (which may
-// not exist yet), so that a linked list keeps its link and the target gets
-// the result.
-std::string cel_utvonal(const char *fajl)
+// The folder a path lies in, as a path that can be opened.
+static std::string mappaja(const std::string &ut)
+{
+    const std::size_t per = ut.rfind('/');
+    if (per == std::string::npos)
+        return ".";
+    return per == 0 ? "/" : ut.substr(0, per);
+}
+
+bool cel_utvonal(const char *fajl, std::string *cel)
 {
     std::string ut = fajl;
-    for (int lepes = 0; lepes < 40; lepes++) {
-        char cel[4096];
-        const ssize_t n = readlink(ut.c_str(), cel, sizeof cel);
-        if (n <= 0 || n == static_cast<ssize_t>(sizeof cel))
-            break;
-        std::string kov(cel, static_cast<std::size_t>(n));
+    for (int lepes = 0; lepes < LINK_LEPESEK; lepes++) {
+        struct stat link, mappa;
+        if (lstat(ut.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+            *cel = ut; // a file, or nothing yet: a new list goes here
+            return true;
+        }
+        // In a folder others may write, a link made by another user could
+        // point the write at any file of this user's.
+        if (stat(mappaja(ut).c_str(), &mappa) != 0)
+            return false;
+        if (link.st_uid != geteuid() && link.st_uid != mappa.st_uid) {
+            errno = EPERM;
+            return false;
+        }
+        char hova[4096];
+        const ssize_t n = readlink(ut.c_str(), hova, sizeof hova);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof hova))
+            return false;
+        std::string kov(hova, static_cast<std::size_t>(n));
         const std::size_t per = ut.rfind('/');
         if (kov[0] != '/' && per != std::string::npos)
             kov = ut.substr(0, per + 1) + kov;
         ut = kov;
     }
-    return ut;
+    errno = ELOOP;
+    return false;
+}
+
+// Reads at most `korlat` bytes from fd.
+static bool mind_olvas(int fd, long long korlat, std::string *s)
+{
+    char puffer[4096];
+    while (static_cast<long long>(s->size()) < korlat) {
+        const std::size_t kell =
+            static_cast<std::size_t>(std::min<long long>(sizeof puffer, korlat - static_cast<long long>(s->size())));
+        const ssize_t n = read(fd, puffer, kell);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        s->append(puffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tartalom, bool *van)
+{
+    tartalom->clear();
+    *van = false;
+    const int fd = open(cel.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;
+    struct stat st;
+    bool jo = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!jo)
+        errno = EINVAL;
+    jo = jo && mind_olvas(fd, korlat, tartalom);
+    const int hiba = errno;
+    close(fd);
+    errno = hiba;
+    *van = jo;
+    return jo;
 }
 
 static bool ugyanaz(const struct stat &a, const struct stat &b)
@@ -77,7 +144,7 @@ static int ideiglenes_nyit(const std::string &cel, std::string *nev)
         // A cleaner may have taken it between the open and the lock: then anew.
         struct stat nyitott, most_ott;
         if (flock(fd, LOCK_EX) == 0 && fstat(fd, &nyitott) == 0 &&
-            stat(nev->c_str(), &most_ott) == 0 && ugyanaz(nyitott, most_ott))
+            lstat(nev->c_str(), &most_ott) == 0 && ugyanaz(nyitott, most_ott))
             return fd;
         close(fd);
     }
@@ -85,8 +152,6 @@ static int ideiglenes_nyit(const std::string &cel, std::string *nev)
     return -1;
 }
 
-// Removes the temporary files of `cel`'s pattern that no writer holds: what
-// writers killed in the middle left behind. Called under the list's lock.
 void maradekok_torlese(const std::string &cel)
 {
     const std::size_t per = cel.rfind('/');
@@ -110,7 +175,7 @@ void maradekok_torlese(const std::string &cel)
             continue;
         struct stat nyitott, most;
         if (fstat(fd, &nyitott) == 0 && S_ISREG(nyitott.st_mode) &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 && stat(ut.c_str(), &most) == 0 &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(ut.c_str(), &most) == 0 &&
             ugyanaz(nyitott, most))
             unlink(ut.c_str());
         close(fd);
@@ -131,79 +196,200 @@ static bool mind_kiir(int fd, const std::string &s)
     return true;
 }
 
-bool fajl_csere(const char *mi, const char *fajl, const std::string &szoveg)
+// Another writer got there first: `ott_van` is what stood in the file's
+// place, `helyen` what stands there now, which the next try must find.
+static Csere valtozott(const std::string &ott_van, const std::string &helyen, Elvart *elvart,
+                       std::string *mas)
 {
-    const std::string cel = cel_utvonal(fajl);
-    struct stat regi;
-    const bool van = stat(cel.c_str(), &regi) == 0;
-    // Only a regular file is replaced, and only one this user may write: a
-    // FIFO, a device or a list made read-only stays as it is.
-    if (van && !S_ISREG(regi.st_mode)) {
-        iras_hiba(mi, fajl, "nem kozonseges fajl");
-        return false;
-    }
-    const int irhato = van ? open(cel.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-    if (van && irhato < 0) {
-        iras_hiba(mi, fajl, std::strerror(errno));
-        return false;
-    }
-    // A new file beside the old one, renamed over it only when complete:
-    // a crash or a full disk in the middle never costs the old list.
-    std::string ideiglenes;
-    const int fd = ideiglenes_nyit(cel, &ideiglenes);
-    if (fd < 0) {
-        const int hiba = errno;
-        // A shared list in a folder this user may not write: rewritten in
-        // place, as a plain rewrite would (over the old bytes, then cut).
-        if (irhato >= 0 && (hiba == EACCES || hiba == EPERM || hiba == EROFS)) {
-            const bool jo = mind_kiir(irhato, szoveg) &&
-                            ftruncate(irhato, static_cast<off_t>(szoveg.size())) == 0 &&
-                            fsync(irhato) == 0;
-            const int hiba2 = errno;
-            close(irhato);
-            if (!jo)
-                iras_hiba(mi, fajl, std::strerror(hiba2));
-            return jo;
-        }
-        if (irhato >= 0)
-            close(irhato);
-        iras_hiba(mi, fajl, std::strerror(hiba));
-        return false;
-    }
-    if (irhato >= 0)
-        close(irhato);
-    // An existing list keeps its mode; a new one has the umask's.
-    bool jo = !van || fchmod(fd, regi.st_mode & 07777) == 0;
-    jo = jo && mind_kiir(fd, szoveg) && fsync(fd) == 0;
-    int hiba = errno;
-    if (jo && std::rename(ideiglenes.c_str(), cel.c_str()) == 0) {
-        close(fd); // the temporary file's lock goes only once it has its final name
-        return true;
-    }
-    if (jo)
-        hiba = errno;
-    std::remove(ideiglenes.c_str());
-    close(fd);
-    iras_hiba(mi, fajl, std::strerror(hiba));
-    return false;
+    *mas = ott_van;
+    elvart->van = true;
+    elvart->tartalom = helyen;
+    return Csere::VALTOZOTT;
 }
 
-
-bool zar_var(int fd)
+// The rewrite in place, for a list this user may write but not replace (a
+// folder it may not write, or a list whose owner or group a new file could
+// not keep): over the old bytes, then cut. With `elvart`, a list that no
+// longer holds what was read, or that another writer replaced meanwhile, is
+// handed back for another try.
+static Csere helyben(const char *mi, const char *fajl, const std::string &cel, int irhato,
+                     const std::string &szoveg, Elvart *elvart, std::string *mas)
 {
+    if (elvart) {
+        std::string most;
+        bool van;
+        if (tartalom_olvas(cel, KISZORITOTT_KORLAT, &most, &van) && van && most != elvart->tartalom)
+            return valtozott(most, most, elvart, mas);
+    }
+    if (!mind_kiir(irhato, szoveg) || ftruncate(irhato, static_cast<off_t>(szoveg.size())) != 0 ||
+        fsync(irhato) != 0) {
+        iras_hiba(mi, fajl, std::strerror(errno));
+        return Csere::HIBA;
+    }
+    struct stat irt, most_ott;
+    if (elvart && fstat(irhato, &irt) == 0 &&
+        (lstat(cel.c_str(), &most_ott) != 0 || !ugyanaz(irt, most_ott))) {
+        std::string most;
+        bool van;
+        tartalom_olvas(cel, KISZORITOTT_KORLAT, &most, &van);
+        return valtozott(most, most, elvart, mas);
+    }
+    if (elvart)
+        elvart->tartalom = szoveg;
+    return Csere::KESZ;
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Leiro {
+    int fd = -1;
+    ~Leiro()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
+                 const std::string &szoveg, Elvart *elvart, std::string *mas)
+{
+    // Only a regular file is replaced, and only one this user may write: a
+    // FIFO, a device or a list made read-only stays as it is.
+    Leiro irhato;
+    struct stat regi;
+    irhato.fd = open(cel.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const bool van = irhato.fd >= 0 || errno != ENOENT;
+    if (van && irhato.fd < 0) {
+        iras_hiba(mi, fajl, errno == ENXIO || errno == ELOOP ? "nem kozonseges fajl" : std::strerror(errno));
+        return Csere::HIBA;
+    }
+    if (van && (fstat(irhato.fd, &regi) != 0 || !S_ISREG(regi.st_mode))) {
+        iras_hiba(mi, fajl, "nem kozonseges fajl");
+        return Csere::HIBA;
+    }
+    // A new file beside the old one, put in its place only when complete:
+    // a crash or a full disk in the middle never costs the old list.
+    std::string ideiglenes;
+    Leiro uj;
+    uj.fd = ideiglenes_nyit(cel, &ideiglenes);
+    if (uj.fd < 0) {
+        const int hiba = errno;
+        if (van && (hiba == EACCES || hiba == EPERM || hiba == EROFS))
+            return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
+        iras_hiba(mi, fajl, std::strerror(hiba));
+        return Csere::HIBA;
+    }
+    struct stat ujst;
+    bool tarthato = true; // the new file can have the old one's owner and group
+    if (van && fstat(uj.fd, &ujst) == 0 && (ujst.st_uid != regi.st_uid || ujst.st_gid != regi.st_gid))
+        tarthato = fchown(uj.fd, regi.st_uid, regi.st_gid) == 0;
+    if (!tarthato) {
+        unlink(ideiglenes.c_str());
+        return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
+    }
+    // An existing list keeps its mode; a new one has the umask's.
+    bool jo = !van || fchmod(uj.fd, regi.st_mode & 07777) == 0;
+    jo = jo && mind_kiir(uj.fd, szoveg) && fsync(uj.fd) == 0;
+    if (!jo) {
+        const int hiba = errno;
+        unlink(ideiglenes.c_str());
+        iras_hiba(mi, fajl, std::strerror(hiba));
+        return Csere::HIBA;
+    }
+    int lepes;
+    if (!elvart) {
+        lepes = std::rename(ideiglenes.c_str(), cel.c_str());
+    } else if (!van) {
+        // A new list, unless another writer has made one meanwhile.
+        lepes = renameat2(AT_FDCWD, ideiglenes.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE);
+        if (lepes != 0 && errno == EEXIST) {
+            unlink(ideiglenes.c_str());
+            std::string most;
+            bool ott;
+            tartalom_olvas(cel, KISZORITOTT_KORLAT, &most, &ott);
+            return valtozott(most, most, elvart, mas);
+        }
+    } else {
+        // The exchange leaves what it displaced under the temporary name:
+        // whatever another writer put there since the read is not lost.
+        lepes = renameat2(AT_FDCWD, ideiglenes.c_str(), AT_FDCWD, cel.c_str(), RENAME_EXCHANGE);
+        if (lepes == 0) {
+            std::string kiszoritott;
+            bool ott;
+            const bool olvasva = tartalom_olvas(ideiglenes, KISZORITOTT_KORLAT, &kiszoritott, &ott);
+            unlink(ideiglenes.c_str());
+            if (olvasva && ott && kiszoritott != elvart->tartalom) {
+                return valtozott(kiszoritott, szoveg, elvart, mas);
+            }
+            elvart->tartalom = szoveg;
+            return Csere::KESZ;
+        }
+        // Not allowed over another user's list in a sticky folder: in place.
+        if (errno == EPERM || errno == EACCES) {
+            unlink(ideiglenes.c_str());
+            return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
+        }
+    }
+    // A file system without exchange: a plain rename, which only the lock guards.
+    if (lepes != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
+        lepes = std::rename(ideiglenes.c_str(), cel.c_str());
+    if (lepes == 0) {
+        if (elvart) {
+            elvart->van = true;
+            elvart->tartalom = szoveg;
+        }
+        return Csere::KESZ; // the temporary file's lock goes only once it has its final name
+    }
+    const int hiba = errno;
+    unlink(ideiglenes.c_str());
+    iras_hiba(mi, fajl, std::strerror(hiba));
+    return Csere::HIBA;
+}
+
+Zar::~Zar()
+{
+    if (fd >= 0)
+        close(fd); // releases the lock
+}
+
+void zar_var(const char *mi, const std::string &cel, Zar &z)
+{
+    // Opened without following a link, and only as a regular file: a lock
+    // planted by another user creates nothing and opens nothing of ours. It
+    // may be opened read-only: flock needs no write access.
+    const std::string ut = cel + ".lock";
+    int fd = open(ut.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
+        fd = open(ut.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        close(fd);
+        fd = -1;
+        errno = ELOOP;
+    }
+    if (fd < 0) {
+        // No lock can be made in a folder this user may not write: that is
+        // no fault. A link or a special file in its place is.
+        if (errno == ELOOP || errno == ENXIO)
+            std::fprintf(stderr, "akasztofa: %s zarja nem kozonseges fajl (%s), zar nelkul irom\n",
+                         mi, ut.c_str());
+        return;
+    }
+    z.fd = fd;
     timespec kezdet, most;
     clock_gettime(CLOCK_MONOTONIC, &kezdet);
     for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
-            return true;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            z.zarva = true;
+            return;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR)
-            return false;
+            break;
         clock_gettime(CLOCK_MONOTONIC, &most);
-        const long eltelt = (most.tv_sec - kezdet.tv_sec) * 1000 +
-                            (most.tv_nsec - kezdet.tv_nsec) / 1000000;
+        const long eltelt = (most.tv_sec - kezdet.tv_sec) * 1000 + (most.tv_nsec - kezdet.tv_nsec) / 1000000;
         if (eltelt >= ZAR_VARAKOZAS_MS)
-            return false;
+            break;
         const timespec szunet{0, ZAR_PROBA_MS * 1000000};
         nanosleep(&szunet, nullptr);
     }
+    std::fprintf(stderr, "akasztofa: %s zarja foglalt (%s), zar nelkul irom\n", mi, ut.c_str());
 }

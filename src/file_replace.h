@@ -1,29 +1,75 @@
-// Crash-safe replacement of a small text file beside other copies of the
-// game: links followed to their target, a temporary file renamed over it
-// (or, in a folder this user may not write, a rewrite in place), leftovers
-// of killed writers removed, and a lock waited for a bounded time. POSIX and
-// the C library only. Used by the top-list file.
+// Crash-safe replacement of a small text file that several copies of the
+// game, and several players, may share: links followed only where their
+// owner can be trusted, a temporary file put in the file's place by an
+// exchange that shows what it displaced (or, where that cannot keep the
+// file's owner and group, a rewrite in place), leftovers of killed writers
+// removed, and a lock that is waited for a bounded time. POSIX and the C
+// library only. Used by the top-list file.
 #ifndef AKASZTOFA_FILE_REPLACE_H
 #define AKASZTOFA_FILE_REPLACE_H
 
 #include <string>
 
-// Where the file really is: links are followed to their target (which may not exist yet).
-std::string cel_utvonal(const char *fajl);
+// Where the file really is. A link is followed only when it belongs to this
+// user or to the owner of the folder it lies in (the rule the kernel applies
+// in sticky folders), so another user's link cannot send the game's write to
+// a file of its choosing. False, with *cel undefined, for a link not followed
+// (or a loop of links).
+bool cel_utvonal(const char *fajl, std::string *cel);
 
-// Replaces the file's content with `szoveg`, flushed to disk before it takes
-// the file's place. Only a regular file that this user may write is
-// replaced; an existing file keeps its mode, a new one has the umask's. On
-// failure the old file stays, one line naming `mi` goes to standard error,
-// and the result is false.
-bool fajl_csere(const char *mi, const char *fajl, const std::string &szoveg);
+// Reads the whole file at `cel` (already resolved: a link there is not
+// followed), at most `korlat` bytes. A missing file reads as empty with
+// *van false; the result is false only for something that is no regular file.
+bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tartalom, bool *van);
+
+// What a write expects to stand in the file's place: the content it read
+// (with `van` false: no file at all). The write happens only over exactly
+// that; otherwise the caller gets what stood there instead.
+struct Elvart {
+    bool van;
+    std::string tartalom;
+};
+
+enum class Csere {
+    KESZ,      // the new content is in the file's place
+    HIBA,      // nothing changed; one line naming `mi` is on standard error
+    VALTOZOTT, // another writer got there first: see the `mas` argument
+};
+
+// Puts `szoveg` in the place of `cel` (the resolved path; `fajl` names it in
+// messages), flushed to disk first. Only a regular file that this user may
+// write is replaced; it keeps its owner, group and mode (a new file gets the
+// umask's mode). With `elvart` null the file is simply replaced. With
+// `elvart` given, the content that stood in the file's place is compared with
+// it after the exchange; when another writer had changed it, the result is
+// VALTOZOTT, that content is in *mas, and `elvart` now describes the file
+// just written, ready for the next try. Never creates a file anywhere but
+// beside `cel`.
+Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
+                 const std::string &szoveg, Elvart *elvart, std::string *mas);
 
 // Removes temporary files of `cel`'s pattern that no writer holds (what
 // killed writers left). Call it under the file's lock.
 void maradekok_torlese(const std::string &cel);
 
-// Takes an exclusive flock on fd, waiting at most 1.5 s; false when another
-// process holds it still.
-bool zar_var(int fd);
+// The lock beside `cel` ("<cel>.lock"), opened without following a link and
+// only when it is a regular file, then waited for at most 1.5 s. Released
+// when the record goes.
+struct Zar {
+    int fd = -1;
+    bool zarva = false; // the lock is held
+    Zar() = default;
+    Zar(const Zar &) = delete;
+    Zar &operator=(const Zar &) = delete;
+    ~Zar();
+};
+
+// Takes the lock for `cel`; a lock that is busy for too long, or that is not
+// a regular file, leaves `z.zarva` false with one line naming `mi` on
+// standard error.
+void zar_var(const char *mi, const std::string &cel, Zar &z);
+
+// One line on standard error: "akasztofa: <mi> nem irhato (<fajl>): <miert>".
+void iras_hiba(const char *mi, const std::string &fajl, const char *miert);
 
 #endif

@@ -4,6 +4,7 @@
 #include "timers.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -100,7 +101,19 @@ int grafika_be(int resx, int resy)
     // library makes the window when it starts, so these come first.
     xwin_set_window_name("akasztofa", "Akasztofa");
     allegro_icon = akasztofa_ikon;
-    if (allegro_init() != 0) {
+    // The library takes these signals over when it starts: its handler shuts
+    // it down from inside the signal and then re-raises, which left the
+    // program running without a window (a signal ignored at start, as in a
+    // background job) or aborting. Each keeps what the program inherited:
+    // ignored stays ignored, the default ends the whole program at once.
+    static const int jelek[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGFPE, SIGSEGV, SIGTERM};
+    struct sigaction orokolt[sizeof jelek / sizeof jelek[0]];
+    for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
+        sigaction(jelek[i], nullptr, &orokolt[i]);
+    const int indult = allegro_init();
+    for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
+        sigaction(jelek[i], &orokolt[i], nullptr);
+    if (indult != 0) {
         std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n",
                      allegro_error[0] ? allegro_error : miert_nincs_kijelzo().c_str());
         return 1;

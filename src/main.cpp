@@ -9,8 +9,13 @@
 #include "screen_menu.h"
 #include "timers.h"
 
+#include <csignal>
+
 int main(int argc, char *argv[])
 {
+    // Standard output may be a pipe nobody reads any more (a launcher's log
+    // reader gone): writing to it must fail, not end the game.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before the graphics: --help and --version need no display.
     const Opciok o = opciok_ertelmez(argc, argv);
     if (o.teendo != Teendo::JATEK)

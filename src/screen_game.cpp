@@ -106,16 +106,17 @@ void jatek_lepes(Jatek &j)
         j.vege = VESZTETT;
 }
 
-// After the win screen: the name entry, the name on standard output, the top-list update.
+// After the win screen: the name entry, the top-list update, the name on standard output.
 static void rogzites(Jatek &j)
 {
     j.rogzitve = true;
     nevmegadas(j.nev);
     if (bezaras)
         return; // the window was closed during the entry: nothing is written on the way out
+    // The result is saved first: a standard output nobody reads must not cost it.
+    toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
     std::fputs(j.nev, stdout);
     std::fflush(stdout);
-    toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
 }
 
 void jatek_kor(Jatek &j)

@@ -4,22 +4,48 @@
 #include "reader.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <string>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 // Ten short lines; a file that goes on for ever is cut here.
 constexpr long long TOPLISTA_KORLAT = 1024 * 1024;
+// Tries of one update while other copies keep replacing the list under it.
+constexpr int CSERE_KOROK = 10;
+// The list's name in messages.
+constexpr const char *LISTA = "a toplista";
 
-void toplista_olvas(const char *fajl, Toplista &t)
+// The list's text into the ten entries (an empty text: ten empty entries).
+static void szovegbol(const std::string &szoveg, Toplista &t)
 {
-    // Anything but a regular file (a FIFO, /dev/zero) reads as a missing one.
-    std::FILE *f = szovegfajl_nyit(fajl);
+    std::FILE *f = szoveg.empty() ? nullptr : fmemopen(const_cast<char *>(szoveg.data()), szoveg.size(), "r");
     toplista_olvas_fajlbol(f, t);
     if (f)
         std::fclose(f);
+}
+
+static std::string szovegge(const Toplista &t)
+{
+    std::string szoveg;
+    for (int i = 0; i < TOP_DB; i++) {
+        char nev[NEV_MAX + 1];
+        nev_fajlba(t.nevek[i], nev);
+        szoveg += std::string(nev) + " " + std::to_string(t.pontok[i]) + "\n";
+    }
+    return szoveg;
+}
+
+void toplista_olvas(const char *fajl, Toplista &t)
+{
+    // The list the game would write: another user's link, or anything but
+    // a regular file (a FIFO, /dev/zero), reads as a missing list.
+    std::string cel, szoveg;
+    bool van;
+    if (!cel_utvonal(fajl, &cel) || !tartalom_olvas(cel, TOPLISTA_KORLAT, &szoveg, &van))
+        szoveg.clear();
+    szovegbol(szoveg, t);
 }
 
 void toplista_olvas_fajlbol(std::FILE *f, Toplista &t)
@@ -70,43 +96,67 @@ void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1])
         std::snprintf(kimenet, sizeof kimenet, "%s", NEVTELEN);
 }
 
+// Why a list is not followed or not read, for the one line on standard error.
+static const char *miert_nem(int hiba)
+{
+    if (hiba == EPERM)
+        return "egy masik felhasznalo linkje, nem kovetem";
+    if (hiba == EINVAL)
+        return "nem kozonseges fajl";
+    return std::strerror(hiba);
+}
+
 bool toplista_ir(const char *fajl, const Toplista &t)
 {
-    std::string szoveg;
-    for (int i = 0; i < TOP_DB; i++) {
-        char nev[NEV_MAX + 1];
-        nev_fajlba(t.nevek[i], nev);
-        szoveg += std::string(nev) + " " + std::to_string(t.pontok[i]) + "\n";
+    std::string cel;
+    if (!cel_utvonal(fajl, &cel)) {
+        iras_hiba(LISTA, fajl, miert_nem(errno));
+        return false;
     }
-    return fajl_csere("a toplista", fajl, szoveg);
+    return fajl_csere(LISTA, fajl, cel, szovegge(t), nullptr, nullptr) == Csere::KESZ;
 }
 
 bool toplista_frissit(const char *fajl, const char *nev, int pont)
 {
-    // Two copies of the game sharing a list must not place over each other.
-    // The lock sits beside the list itself (a link's target), and may be
-    // opened read-only: flock needs no write access.
-    const std::string cel = cel_utvonal(fajl);
-    const std::string zar = cel + ".lock";
-    int zfd = open(zar.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (zfd < 0)
-        zfd = open(zar.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    bool zarva = false;
-    if (zfd >= 0) {
-        zarva = zar_var(zfd);
-        if (!zarva)
-            std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s), zar nelkul irom\n",
-                         zar.c_str());
+    std::string cel;
+    if (!cel_utvonal(fajl, &cel)) {
+        iras_hiba(LISTA, fajl, miert_nem(errno));
+        return false;
     }
-    if (zarva)
+    // Nothing is made beside something that is no list (a FIFO, /dev/zero).
+    struct stat st;
+    if (lstat(cel.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        iras_hiba(LISTA, fajl, miert_nem(EINVAL));
+        return false;
+    }
+    // Two copies of the game sharing a list take turns under the lock; a
+    // copy that waited too long writes anyway, and the checked exchange
+    // below keeps whatever the other one wrote meanwhile.
+    Zar zar;
+    zar_var(LISTA, cel, zar);
+    if (zar.zarva)
         maradekok_torlese(cel);
-    Toplista t;
-    toplista_olvas(cel.c_str(), t);
+    Elvart elvart;
+    if (!tartalom_olvas(cel, TOPLISTA_KORLAT, &elvart.tartalom, &elvart.van)) {
+        iras_hiba(LISTA, fajl, miert_nem(errno));
+        return false;
+    }
     char fajlnev[NEV_MAX + 1];
     nev_fajlba(nev, fajlnev);
-    toplista_elhelyez(t, fajlnev, pont);
-    const bool jo = toplista_ir(fajl, t);
-    if (zfd >= 0)
-        close(zfd); // releases the lock
-    return jo;
+    std::string alap = elvart.tartalom;
+    for (int kor = 0; kor < CSERE_KOROK; kor++) {
+        Toplista t;
+        szovegbol(alap, t);
+        toplista_elhelyez(t, fajlnev, pont);
+        switch (fajl_csere(LISTA, fajl, cel, szovegge(t), &elvart, &alap)) {
+        case Csere::KESZ:
+            return true;
+        case Csere::HIBA:
+            return false;
+        case Csere::VALTOZOTT:
+            break; // placed again over what the other writer left
+        }
+    }
+    iras_hiba(LISTA, fajl, "mas peldanyok folyton atirjak");
+    return false;
 }

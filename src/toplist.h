@@ -19,23 +19,27 @@ struct Toplista {
 };
 
 // Fills all ten entries from the file; what it does not supply is an empty name with 0.
-// Anything but a regular file reads as a missing one; a byte-order mark is skipped.
+// Another user's link, or anything but a regular file, reads as a missing list;
+// a byte-order mark is skipped.
 void toplista_olvas(const char *fajl, Toplista &t);
 // The same from an open file; NULL reads as an empty file.
 void toplista_olvas_fajlbol(std::FILE *f, Toplista &t);
 // The placement rule: the new result overwrites the entry it beats.
 void toplista_elhelyez(Toplista &t, const char *nev, int pont);
-// Writes the ten entries to a temporary file and renames it over `fajl`
-// (over a link's target: the link stays). A list that is no regular file,
-// or that this user may not write, is left as it is; in a folder this user
-// may not write, a writable list is rewritten in place. A new list has the
-// umask's mode, an existing one keeps its own. On failure the old file
-// stays, a line goes to standard error, and the result is false.
+// Writes the ten entries in the file's place, crash-safe, over whatever is
+// there (a link's target when the link may be followed). A list that is no
+// regular file, or that this user may not write, is left as it is. The
+// list keeps its owner, group and mode; a new one has the umask's mode. On
+// failure the old file stays, a line goes to standard error, and the result
+// is false.
 bool toplista_ir(const char *fajl, const Toplista &t);
-// Reads, places and writes under an exclusive lock, so two copies of the
-// game do not lose a result. The lock is waited for 1.5 s at most (then the
-// write goes ahead, with a line on standard error); under it, temporary
-// files left by killed writers are removed.
+// Reads, places and writes; no result of another copy of the game is lost
+// on the way. Copies take turns under a lock beside the list, waited for
+// 1.5 s at most; a copy that waited longer writes anyway (one line on
+// standard error), and if another copy replaced the list meanwhile, places
+// its result again over that list. Under the lock, temporary files left by
+// killed writers are removed. Nothing is written through another user's
+// link (one line); nothing is made beside a list that is no regular file.
 bool toplista_frissit(const char *fajl, const char *nev, int pont);
 // The form a name takes in the file: one token (spaces become '_'), never empty.
 void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1]);

@@ -1,6 +1,7 @@
 // The top list file: reading, the placement rule, writing and the atomic replace.
 #include "allegro_fixture.h"
 
+#include "file_replace.h"
 #include "toplist.h"
 
 #include <algorithm>
@@ -351,6 +352,10 @@ mode_t mod(const std::string &ut)
     return stat(ut.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
+// Ids of no one on the machine: another player's files and links.
+constexpr uid_t MASIK_FELHASZNALO = 4242;
+constexpr gid_t MASIK_CSOPORT = 4343;
+
 // The list after a win of "UJ" with 85 over SZAZTOL_TIZIG.
 const char *const UJ_85_UTAN = "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
 
@@ -428,7 +433,42 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              struct stat st;
              ASSERT_EQ(lstat("k/top.top", &st), 0);
              EXPECT_TRUE(S_ISFIFO(st.st_mode));
-             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
+             EXPECT_EQ(lista_mappaban("k"), "top.top ") << "no lock beside something that is no list";
+         }},
+        {"FIFO a zar helyen", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             ASSERT_EQ(mkfifo("k/top.top.lock", 0666), 0);
+         }, false, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+        {"masik felhasznalo linkje a lista helyen", [] {
+             fajl_ir("k/sajat", "titok\n");
+             ASSERT_EQ(chown("k/sajat", 65534, 65534), 0);
+             chmod("k/sajat", 0600);
+             ASSERT_EQ(symlink("sajat", "k/top.top"), 0);
+             ASSERT_EQ(lchown("k/top.top", MASIK_FELHASZNALO, MASIK_FELHASZNALO), 0);
+         }, true, false, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/sajat"), "titok\n");
+             EXPECT_EQ(lista_mappaban("k"), "sajat top.top ");
+         }},
+        {"masik felhasznalo linkje a zar helyen", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0666);
+             ASSERT_EQ(symlink("ultetett", "k/top.top.lock"), 0);
+             ASSERT_EQ(lchown("k/top.top.lock", MASIK_FELHASZNALO, MASIK_FELHASZNALO), 0);
+         }, true, true, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ") << "nothing made through the link";
+         }},
+        {"a lista tulajdonosa es csoportja marad", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+             chmod("k/top.top", 0664);
+         }, false, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(stat("k/top.top", &st), 0);
+             EXPECT_EQ(st.st_uid, MASIK_FELHASZNALO);
+             EXPECT_EQ(st.st_gid, MASIK_CSOPORT);
+             EXPECT_EQ(st.st_mode & 07777, 0664u);
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
          }},
         {"link egy FIFO-ra", [] {
              ASSERT_EQ(mkfifo("k/cso", 0666), 0);
@@ -519,4 +559,25 @@ TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
         fajl_ir(n, "half");
     ASSERT_TRUE(toplista_frissit("top.top", "UJ", 85));
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
+}
+
+// A write that finds another writer's list where it read its own puts its
+// text in place, but hands back what it displaced, and so does one that
+// expected no file and finds one.
+TEST_F(Toplistafajl, CsereMegmondjaHaMasIrtKozben)
+{
+    fajl_ir("top.top", "MAS 5\n");
+    Elvart elvart{true, "REGI 1\n"};
+    std::string mas;
+    EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 2\n", &elvart, &mas), Csere::VALTOZOTT);
+    EXPECT_EQ(mas, "MAS 5\n");
+    EXPECT_EQ(fajl_olvas("top.top"), "UJ 2\n");
+    EXPECT_EQ(elvart.tartalom, "UJ 2\n");
+    EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 3\n", &elvart, &mas), Csere::KESZ);
+    EXPECT_EQ(fajl_olvas("top.top"), "UJ 3\n");
+
+    Elvart nincs{false, ""};
+    EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 4\n", &nincs, &mas), Csere::VALTOZOTT);
+    EXPECT_EQ(mas, "UJ 3\n");
+    EXPECT_EQ(lista_mappaban("."), "top.top ");
 }
