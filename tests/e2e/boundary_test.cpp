@@ -37,6 +37,13 @@ const char *const TOP_WON = "ANNA 300\nBELA 200\nNEVTELEN 150\n";
 // a read-only file or folder is read-only for it.
 const std::vector<std::string> AS_NOBODY = {"setpriv", "--reuid=nobody", "--regid=nogroup",
                                             "--clear-groups", "--"};
+constexpr uid_t NOBODY = 65534;
+// Ids of no one on the machine: another player, and a group of players.
+constexpr uid_t OTHER_PLAYER = 4242;
+constexpr gid_t GAMERS = 4343;
+// "nobody" as a member of GAMERS, which is not its own group.
+const std::vector<std::string> AS_NOBODY_IN_GAMERS = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                                      "--groups=4343", "--"};
 
 enum class Shown { TheList, Empty };
 
@@ -47,6 +54,7 @@ struct WriteCase {
     bool recorded;      // the win lands in the list
     int stderr_lines;   // lines the game writes on standard error
     std::function<void(const std::string &work)> check; // the files afterwards
+    std::vector<std::string> player = AS_NOBODY;        // the command the game runs under
 };
 
 void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.label; }
@@ -115,6 +123,71 @@ std::vector<WriteCase> write_cases()
          [](const std::string &w) { ASSERT_EQ(mkfifo((w + "/top.top").c_str(), 0666), 0); },
          Shown::Empty, false, 1,
          [](const std::string &w) { EXPECT_TRUE(is(w + "/top.top", S_IFIFO)); }},
+        // Another player's link in a folder both may write must not send the
+        // write to a file of the player's: the list is left alone.
+        {"AnotherPlayersLinkAtTheList",
+         [](const std::string &w) {
+             chmod(w.c_str(), 01777);
+             fs::create_directory(w + "/home");
+             put(w + "/home/notes.txt", "private\n", 0600);
+             ASSERT_EQ(chown((w + "/home").c_str(), NOBODY, NOBODY), 0);
+             ASSERT_EQ(chown((w + "/home/notes.txt").c_str(), NOBODY, NOBODY), 0);
+             chmod((w + "/home").c_str(), 0700);
+             fs::create_symlink("home/notes.txt", w + "/top.top");
+             ASSERT_EQ(lchown((w + "/top.top").c_str(), OTHER_PLAYER, OTHER_PLAYER), 0);
+         },
+         Shown::Empty, false, 1,
+         [](const std::string &w) {
+             EXPECT_EQ(slurp(w + "/home/notes.txt"), "private\n");
+             EXPECT_EQ(mode_of(w + "/home/notes.txt"), 0600u);
+             EXPECT_TRUE(is(w + "/top.top", S_IFLNK));
+             EXPECT_FALSE(fs::exists(w + "/home/notes.txt.lock"));
+         }},
+        {"AnotherPlayersLinkAtTheLock",
+         [](const std::string &w) {
+             put(w + "/top.top", TOP, 0666);
+             fs::create_symlink("planted", w + "/top.top.lock");
+             ASSERT_EQ(lchown((w + "/top.top.lock").c_str(), OTHER_PLAYER, OTHER_PLAYER), 0);
+         },
+         Shown::TheList, true, 1,
+         [](const std::string &w) {
+             EXPECT_FALSE(fs::exists(fs::symlink_status(w + "/planted"))) << "made through the link";
+             EXPECT_TRUE(is(w + "/top.top.lock", S_IFLNK));
+             EXPECT_EQ(slurp(w + "/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON);
+         }},
+        {"ThePlayersOwnLinkInAStickyFolder",
+         [](const std::string &w) {
+             chmod(w.c_str(), 01777);
+             fs::create_directory(w + "/real");
+             chmod((w + "/real").c_str(), 0777);
+             put(w + "/real/top.top", TOP, 0666);
+             fs::create_symlink("real/top.top", w + "/top.top");
+             ASSERT_EQ(lchown((w + "/top.top").c_str(), NOBODY, NOBODY), 0);
+         },
+         Shown::TheList, true, 0,
+         [](const std::string &w) {
+             EXPECT_TRUE(is(w + "/top.top", S_IFLNK));
+             EXPECT_EQ(slurp(w + "/real/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON);
+         }},
+        // A list shared by a group of players, in a folder without the
+        // set-group-ID bit: after a member's win every member may still write it.
+        {"GroupKeptWithoutSetGid",
+         [](const std::string &w) {
+             ASSERT_EQ(chown(w.c_str(), 0, GAMERS), 0);
+             chmod(w.c_str(), 0775);
+             put(w + "/top.top", TOP, 0664);
+             ASSERT_EQ(chown((w + "/top.top").c_str(), 0, GAMERS), 0);
+         },
+         Shown::TheList, true, 0,
+         [](const std::string &w) {
+             struct stat st;
+             ASSERT_EQ(stat((w + "/top.top").c_str(), &st), 0);
+             EXPECT_EQ(st.st_uid, 0u);
+             EXPECT_EQ(st.st_gid, GAMERS);
+             EXPECT_EQ(st.st_mode & 07777, 0664u);
+             EXPECT_EQ(slurp(w + "/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON);
+         },
+         AS_NOBODY_IN_GAMERS},
         {"EndlessFile",
          [](const std::string &w) { fs::create_symlink("/dev/zero", w + "/top.top"); },
          Shown::Empty, false, 1,
@@ -168,7 +241,7 @@ TEST_P(TopListWriteTest, TheGameGoesOnAndTheFilesAreRight)
     c.set_up(work_);
     if (std::string(c.label) == "LockHeldByAnotherProcess")
         hold_lock(work_ + "/top.top.lock");
-    wrapper_.insert(wrapper_.begin(), AS_NOBODY.begin(), AS_NOBODY.end());
+    wrapper_.insert(wrapper_.begin(), c.player.begin(), c.player.end());
     start_at_menu();
 
     std::vector<TopLine> lines(10, TopLine{"", 0});

@@ -210,10 +210,26 @@ void Process::start(const Options &o)
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent)
             _exit(127);
+        // The program gets the signal handling a shell would give it, not
+        // the test's (the test process ignores SIGPIPE, for one).
+        for (int sig = 1; sig < NSIG; sig++)
+            signal(sig, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!o.cwd.empty() && chdir(o.cwd.c_str()) != 0)
             _exit(127);
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(o.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int out = -1;
+        if (o.out_closed_pipe) {
+            int p[2];
+            if (pipe(p) == 0) {
+                close(p[0]);
+                out = p[1];
+            }
+        } else {
+            out = open(o.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         const int err = open(o.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0)
             _exit(127);
@@ -462,6 +478,7 @@ void E2E::start_game()
     o.cwd = work_;
     o.env = {"DISPLAY=" + x_.display()};
     o.out = scratch_ + "/game.out";
+    o.out_closed_pipe = stdout_closed_pipe_;
     o.err = scratch_ + "/game.err";
     game_.start(o);
 

@@ -83,6 +83,7 @@ public:
         std::string out = "/dev/null";    // standard output goes here
         std::string err = "/dev/null";    // standard error goes here
         int inherit_fd = -1;              // a descriptor the child keeps open
+        bool out_closed_pipe = false;     // standard output a pipe whose reader is gone, instead of `out`
     };
     Process() = default;
     Process(const Process &) = delete;
@@ -173,6 +174,7 @@ protected:
     // together with the long waits below.
     std::vector<std::string> wrapper_;
     std::vector<std::string> game_args_; // after the program's name: AKASZTOFA_E2E_ARGS, split on white space
+    bool stdout_closed_pipe_ = false;    // the game's standard output a pipe nobody reads
     // A slow wrapper needs longer waits: for the window, and wait_for's default
     // (also the wait for the program's end after an exit click or a close request).
     double window_timeout_s_ = 15;
