@@ -13,15 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// How long a copy of the game waits for another one's lock before it writes
-// anyway: the name entry must not freeze behind a stopped or stuck copy.
-// Writing without the lock is safe because every write checks what it
-// displaced (see fajl_csere).
-constexpr long ZAR_VARAKOZAS_MS = 1500;
-constexpr long ZAR_PROBA_MS = 10;
+constexpr long ZAR_PROBA_MS = 10; // how often a busy lock is tried again
 
-// Temporary files are "<list>.tmp-" and six letters or digits.
+// Temporary and pending files are "<list>" and one of these marks, then
+// six letters or digits.
 constexpr const char *IDEIGLENES_JEL = ".tmp-";
+constexpr const char *FUGGO_JEL = ".pending-";
 constexpr int IDEIGLENES_BETUK = 6;
 
 // Links followed from one name before giving up (the kernel's own limit).
@@ -118,23 +115,30 @@ static bool ugyanaz(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A name beside `cel` with the mark `jel` and six random letters or digits.
+static std::string veletlen_nev(const std::string &cel, const char *jel)
+{
+    static const char betuk[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned long long szamlalo = 0;
+    timespec most;
+    clock_gettime(CLOCK_REALTIME, &most);
+    unsigned long long r = (static_cast<unsigned long long>(getpid()) << 40) ^
+                           static_cast<unsigned long long>(most.tv_nsec) ^
+                           (static_cast<unsigned long long>(most.tv_sec) << 20) ^
+                           (++szamlalo * 0x9E3779B97F4A7C15ULL);
+    std::string nev = cel + jel;
+    for (int i = 0; i < IDEIGLENES_BETUK; i++, r /= 62)
+        nev += betuk[r % 62];
+    return nev;
+}
+
 // A new temporary file beside `cel`, created with the umask's mode and held
 // under flock while it is written: a file of the pattern that nobody holds
 // is a leftover of a killed writer.
 static int ideiglenes_nyit(const std::string &cel, std::string *nev)
 {
-    static const char betuk[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    static unsigned long long szamlalo = 0;
     for (int proba = 0; proba < 100; proba++) {
-        timespec most;
-        clock_gettime(CLOCK_REALTIME, &most);
-        unsigned long long r = (static_cast<unsigned long long>(getpid()) << 40) ^
-                               static_cast<unsigned long long>(most.tv_nsec) ^
-                               (static_cast<unsigned long long>(most.tv_sec) << 20) ^
-                               (++szamlalo * 0x9E3779B97F4A7C15ULL);
-        *nev = cel + IDEIGLENES_JEL;
-        for (int i = 0; i < IDEIGLENES_BETUK; i++, r /= 62)
-            *nev += betuk[r % 62];
+        *nev = veletlen_nev(cel, IDEIGLENES_JEL);
         const int fd = open(nev->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST)
@@ -152,14 +156,16 @@ static int ideiglenes_nyit(const std::string &cel, std::string *nev)
     return -1;
 }
 
-void maradekok_torlese(const std::string &cel)
+// The names beside `cel` of its pattern with the mark `jel`, as paths.
+static std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel)
 {
     const std::size_t per = cel.rfind('/');
     const std::string mappa = per == std::string::npos ? "" : cel.substr(0, per + 1);
-    const std::string elotag = cel.substr(mappa.size()) + IDEIGLENES_JEL;
+    const std::string elotag = cel.substr(mappa.size()) + jel;
+    std::vector<std::string> utak;
     DIR *d = opendir(mappa.empty() ? "." : mappa.c_str());
     if (!d)
-        return;
+        return utak;
     while (const dirent *e = readdir(d)) {
         const std::string nev = e->d_name;
         if (nev.size() != elotag.size() + IDEIGLENES_BETUK || nev.compare(0, elotag.size(), elotag) != 0)
@@ -167,9 +173,16 @@ void maradekok_torlese(const std::string &cel)
         bool minta = true;
         for (std::size_t i = elotag.size(); i < nev.size(); i++)
             minta = minta && std::isalnum(static_cast<unsigned char>(nev[i]));
-        if (!minta)
-            continue;
-        const std::string ut = mappa + nev;
+        if (minta)
+            utak.push_back(mappa + nev);
+    }
+    closedir(d);
+    return utak;
+}
+
+void maradekok_torlese(const std::string &cel)
+{
+    for (const std::string &ut : mintas_fajlok(cel, IDEIGLENES_JEL)) {
         const int fd = open(ut.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -180,7 +193,6 @@ void maradekok_torlese(const std::string &cel)
             unlink(ut.c_str());
         close(fd);
     }
-    closedir(d);
 }
 
 static bool mind_kiir(int fd, const std::string &s)
@@ -351,7 +363,7 @@ Zar::~Zar()
         close(fd); // releases the lock
 }
 
-void zar_var(const char *mi, const std::string &cel, Zar &z)
+ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakozas_ms)
 {
     // Opened without following a link, and only as a regular file: a lock
     // planted by another user creates nothing and opens nothing of ours. It
@@ -372,24 +384,88 @@ void zar_var(const char *mi, const std::string &cel, Zar &z)
         if (errno == ELOOP || errno == ENXIO)
             std::fprintf(stderr, "akasztofa: %s zarja nem kozonseges fajl (%s), zar nelkul irom\n",
                          mi, ut.c_str());
-        return;
+        return ZarAllapot::NINCS;
     }
     z.fd = fd;
     timespec kezdet, most;
     clock_gettime(CLOCK_MONOTONIC, &kezdet);
     for (;;) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            z.zarva = true;
-            return;
-        }
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0)
+            return ZarAllapot::ZARVA;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            break;
+            return ZarAllapot::NINCS;
         clock_gettime(CLOCK_MONOTONIC, &most);
         const long eltelt = (most.tv_sec - kezdet.tv_sec) * 1000 + (most.tv_nsec - kezdet.tv_nsec) / 1000000;
-        if (eltelt >= ZAR_VARAKOZAS_MS)
-            break;
+        if (eltelt >= varakozas_ms)
+            return ZarAllapot::FOGLALT;
         const timespec szunet{0, ZAR_PROBA_MS * 1000000};
         nanosleep(&szunet, nullptr);
     }
-    std::fprintf(stderr, "akasztofa: %s zarja foglalt (%s), zar nelkul irom\n", mi, ut.c_str());
+}
+
+bool fuggo_letrehoz(const std::string &cel, const std::string &sor, unsigned mod)
+{
+    // Written under a temporary name first, so that a holder never reads half a line.
+    std::string ideiglenes;
+    Leiro fd;
+    fd.fd = ideiglenes_nyit(cel, &ideiglenes);
+    if (fd.fd < 0)
+        return false;
+    if (fchmod(fd.fd, mod & 0666) != 0 || !mind_kiir(fd.fd, sor) || fsync(fd.fd) != 0) {
+        unlink(ideiglenes.c_str());
+        return false;
+    }
+    for (int proba = 0; proba < 100; proba++) {
+        const std::string vegleges = veletlen_nev(cel, FUGGO_JEL);
+        int lett = renameat2(AT_FDCWD, ideiglenes.c_str(), AT_FDCWD, vegleges.c_str(), RENAME_NOREPLACE);
+        if (lett != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // No such rename here: a hard link never replaces a file either.
+            lett = link(ideiglenes.c_str(), vegleges.c_str());
+            if (lett == 0)
+                unlink(ideiglenes.c_str());
+        }
+        if (lett == 0)
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    unlink(ideiglenes.c_str());
+    return false;
+}
+
+std::vector<std::string> fuggo_fajlok(const std::string &cel)
+{
+    struct Fuggo {
+        timespec ido;
+        std::string ut;
+    };
+    std::vector<Fuggo> f;
+    for (const std::string &ut : mintas_fajlok(cel, FUGGO_JEL)) {
+        struct stat st;
+        if (lstat(ut.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            f.push_back({st.st_mtim, ut});
+    }
+    std::sort(f.begin(), f.end(), [](const Fuggo &a, const Fuggo &b) {
+        if (a.ido.tv_sec != b.ido.tv_sec)
+            return a.ido.tv_sec < b.ido.tv_sec;
+        if (a.ido.tv_nsec != b.ido.tv_nsec)
+            return a.ido.tv_nsec < b.ido.tv_nsec;
+        return a.ut < b.ut;
+    });
+    std::vector<std::string> utak;
+    for (const Fuggo &x : f)
+        utak.push_back(x.ut);
+    return utak;
+}
+
+void fuggo_torol(const std::string &ut)
+{
+    if (unlink(ut.c_str()) == 0 || errno == ENOENT)
+        return;
+    // An empty pending file enters nothing; its owner's next write removes it.
+    const int fd = open(ut.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)!ftruncate(fd, 0);
+        close(fd);
+    }
 }

@@ -3,12 +3,14 @@
 // owner can be trusted, a temporary file put in the file's place by an
 // exchange that shows what it displaced (or, where that cannot keep the
 // file's owner and group, a rewrite in place), leftovers of killed writers
-// removed, and a lock that is waited for a bounded time. POSIX and the C
+// removed, a lock that is waited for a bounded time, and pending files in
+// which copies that could not wait leave their results. POSIX and the C
 // library only. Used by the top-list file.
 #ifndef AKASZTOFA_FILE_REPLACE_H
 #define AKASZTOFA_FILE_REPLACE_H
 
 #include <string>
+#include <vector>
 
 // Where the file really is. A link is followed only when it belongs to this
 // user or to the owner of the folder it lies in (the rule the kernel applies
@@ -52,22 +54,41 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
 // killed writers left). Call it under the file's lock.
 void maradekok_torlese(const std::string &cel);
 
+// Results left for the lock's holder by copies that could not wait for it:
+// "<cel>.pending-" and six letters or digits, each a line "NAME SCORE".
+// Makes one with `sor` as its content and the mode `mod`, whole or not at
+// all; false when it could not be made (a folder this user may not write).
+bool fuggo_letrehoz(const std::string &cel, const std::string &sor, unsigned mod);
+// The pending files beside `cel`, oldest first.
+std::vector<std::string> fuggo_fajlok(const std::string &cel);
+// Removes a pending file once its result is in the list; where the folder
+// does not allow that (a sticky folder, another user's file), empties it.
+void fuggo_torol(const std::string &ut);
+
 // The lock beside `cel` ("<cel>.lock"), opened without following a link and
-// only when it is a regular file, then waited for at most 1.5 s. Released
-// when the record goes.
+// only when it is a regular file. Released when the record goes.
 struct Zar {
     int fd = -1;
-    bool zarva = false; // the lock is held
     Zar() = default;
     Zar(const Zar &) = delete;
     Zar &operator=(const Zar &) = delete;
     ~Zar();
 };
 
-// Takes the lock for `cel`; a lock that is busy for too long, or that is not
-// a regular file, leaves `z.zarva` false with one line naming `mi` on
-// standard error.
-void zar_var(const char *mi, const std::string &cel, Zar &z);
+enum class ZarAllapot {
+    ZARVA,   // held by this copy
+    FOGLALT, // another process held it for the whole wait
+    NINCS,   // there is no lock to be had (a folder this user may not write, or one refused)
+};
+
+// Takes the lock for `cel`, waiting at most `varakozas_ms`. A lock that is a
+// link or no regular file is refused with one line naming `mi` on standard
+// error; a busy lock says nothing (the caller knows what it does next).
+ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakozas_ms);
+
+// How long a copy of the game waits for another one's lock: the name entry
+// must not freeze behind a stopped or stuck copy.
+constexpr long ZAR_VARAKOZAS_MS = 1500;
 
 // One line on standard error: "akasztofa: <mi> nem irhato (<fajl>): <miert>".
 void iras_hiba(const char *mi, const std::string &fajl, const char *miert);

@@ -44,6 +44,7 @@ std::string hasznalat()
            "  szavak.txt        the word list (read)\n"
            "  top.top           the top list (read, and written after a won game)\n"
            "  top.top.lock      the top list's lock while it is written\n"
+           "  top.top.pending-* results waiting for that lock\n"
            "The winner's name is printed on standard output.\n";
 }
 

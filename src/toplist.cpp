@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -14,6 +15,8 @@
 constexpr long long TOPLISTA_KORLAT = 1024 * 1024;
 // Tries of one update while other copies keep replacing the list under it.
 constexpr int CSERE_KOROK = 10;
+// A pending result is one short line.
+constexpr long long FUGGO_KORLAT = 4096;
 // The list's name in messages.
 constexpr const char *LISTA = "a toplista";
 
@@ -116,40 +119,58 @@ bool toplista_ir(const char *fajl, const Toplista &t)
     return fajl_csere(LISTA, fajl, cel, szovegge(t), nullptr, nullptr) == Csere::KESZ;
 }
 
-bool toplista_frissit(const char *fajl, const char *nev, int pont)
+// A result to place: a name in the file's form and a score.
+struct Eredmeny {
+    char nev[NEV_MAX + 1];
+    int pont;
+};
+
+// The result a pending file holds; false for one that holds none.
+static bool fuggo_olvas(const std::string &ut, Eredmeny &e)
 {
-    std::string cel;
-    if (!cel_utvonal(fajl, &cel)) {
-        iras_hiba(LISTA, fajl, miert_nem(errno));
+    std::string szoveg;
+    bool van;
+    if (!tartalom_olvas(ut, FUGGO_KORLAT, &szoveg, &van) || szoveg.empty())
         return false;
-    }
-    // Nothing is made beside something that is no list (a FIFO, /dev/zero).
-    struct stat st;
-    if (lstat(cel.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        iras_hiba(LISTA, fajl, miert_nem(EINVAL));
+    Toplista t;
+    szovegbol(szoveg, t);
+    if (t.nevek[0][0] == '\0')
         return false;
-    }
-    // Two copies of the game sharing a list take turns under the lock; a
-    // copy that waited too long writes anyway, and the checked exchange
-    // below keeps whatever the other one wrote meanwhile.
-    Zar zar;
-    zar_var(LISTA, cel, zar);
-    if (zar.zarva)
-        maradekok_torlese(cel);
+    nev_fajlba(t.nevek[0], e.nev);
+    e.pont = t.pontok[0];
+    return true;
+}
+
+// Places the pending results, oldest first, then `sajat` (when given), and
+// writes the list; then removes the pending files it entered. Called under
+// the lock, or without one where no lock can be had: then another copy's
+// list found in place of the one read is placed over again.
+static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat)
+{
     Elvart elvart;
     if (!tartalom_olvas(cel, TOPLISTA_KORLAT, &elvart.tartalom, &elvart.van)) {
         iras_hiba(LISTA, fajl, miert_nem(errno));
         return false;
     }
-    char fajlnev[NEV_MAX + 1];
-    nev_fajlba(nev, fajlnev);
+    std::vector<Eredmeny> sor;
+    const std::vector<std::string> fuggok = fuggo_fajlok(cel);
+    for (const std::string &ut : fuggok) {
+        Eredmeny e;
+        if (fuggo_olvas(ut, e))
+            sor.push_back(e);
+    }
+    if (sajat)
+        sor.push_back(*sajat);
     std::string alap = elvart.tartalom;
     for (int kor = 0; kor < CSERE_KOROK; kor++) {
         Toplista t;
         szovegbol(alap, t);
-        toplista_elhelyez(t, fajlnev, pont);
+        for (const Eredmeny &e : sor)
+            toplista_elhelyez(t, e.nev, e.pont);
         switch (fajl_csere(LISTA, fajl, cel, szovegge(t), &elvart, &alap)) {
         case Csere::KESZ:
+            for (const std::string &ut : fuggok)
+                fuggo_torol(ut);
             return true;
         case Csere::HIBA:
             return false;
@@ -159,4 +180,61 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
     }
     iras_hiba(LISTA, fajl, "mas peldanyok folyton atirjak");
     return false;
+}
+
+// After the lock is let go: results left meanwhile by copies that could not
+// wait are entered now, unless another copy holds the lock again (it does
+// the same when it lets go). So no pending result waits for a copy that has
+// finished.
+static void fuggok_utan(const char *fajl, const std::string &cel)
+{
+    for (int kor = 0; kor < CSERE_KOROK && !fuggo_fajlok(cel).empty(); kor++) {
+        Zar zar;
+        if (zar_var(LISTA, cel, zar, 0) != ZarAllapot::ZARVA)
+            return;
+        beir(fajl, cel, nullptr);
+    }
+}
+
+bool toplista_frissit(const char *fajl, const char *nev, int pont)
+{
+    std::string cel;
+    if (!cel_utvonal(fajl, &cel)) {
+        iras_hiba(LISTA, fajl, miert_nem(errno));
+        return false;
+    }
+    // Nothing is made beside something that is no list (a FIFO, /dev/zero).
+    struct stat st;
+    const bool van = lstat(cel.c_str(), &st) == 0;
+    if (van && !S_ISREG(st.st_mode)) {
+        iras_hiba(LISTA, fajl, miert_nem(EINVAL));
+        return false;
+    }
+    Eredmeny sajat;
+    nev_fajlba(nev, sajat.nev);
+    sajat.pont = pont;
+    bool jo;
+    {
+        // Copies of the game take turns under the lock.
+        Zar zar;
+        const ZarAllapot allapot = zar_var(LISTA, cel, zar, ZAR_VARAKOZAS_MS);
+        if (allapot == ZarAllapot::ZARVA) {
+            maradekok_torlese(cel);
+            jo = beir(fajl, cel, &sajat);
+        } else if (allapot == ZarAllapot::FOGLALT &&
+                   fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n",
+                                  van ? st.st_mode : 0644)) {
+            // The holder (stopped, or slow) enters it when it lets go.
+            std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s.lock), az eredmenyt a zarat "
+                                 "tarto peldany irja be\n", cel.c_str());
+            jo = true;
+        } else {
+            if (allapot == ZarAllapot::FOGLALT)
+                std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s.lock), zar nelkul irom\n",
+                             cel.c_str());
+            jo = beir(fajl, cel, &sajat);
+        }
+    }
+    fuggok_utan(fajl, cel);
+    return jo;
 }

@@ -35,11 +35,12 @@ void toplista_elhelyez(Toplista &t, const char *nev, int pont);
 bool toplista_ir(const char *fajl, const Toplista &t);
 // Reads, places and writes; no result of another copy of the game is lost
 // on the way. Copies take turns under a lock beside the list, waited for
-// 1.5 s at most; a copy that waited longer writes anyway (one line on
-// standard error), and if another copy replaced the list meanwhile, places
-// its result again over that list. Under the lock, temporary files left by
-// killed writers are removed. Nothing is written through another user's
-// link (one line); nothing is made beside a list that is no regular file.
+// 1.5 s at most. A copy that waited that long leaves its result in a
+// pending file beside the list (one line on standard error) and goes on;
+// whoever holds the lock enters pending results before its own, and again
+// after it lets go. Under the lock, temporary files left by killed writers
+// are removed. Nothing is written through another user's link (one line);
+// nothing is made beside a list that is no regular file.
 bool toplista_frissit(const char *fajl, const char *nev, int pont);
 // The form a name takes in the file: one token (spaces become '_'), never empty.
 void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1]);

@@ -83,6 +83,16 @@ std::string slurp(const std::string &p)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// What the files "top.top.pending-*" in `w` hold, one after the other.
+std::string pending(const std::string &w)
+{
+    std::string all;
+    for (const auto &e : fs::directory_iterator(w))
+        if (e.path().filename().string().rfind("top.top.pending-", 0) == 0)
+            all += slurp(e.path());
+    return all;
+}
+
 std::vector<WriteCase> write_cases()
 {
     return {
@@ -115,10 +125,15 @@ std::vector<WriteCase> write_cases()
              EXPECT_EQ(slurp(w + "/top.top"), TOP);
              EXPECT_EQ(mode_of(w + "/top.top"), 0444u);
          }},
+        // The holder (here a process that only holds it) enters the result
+        // when it lets go; meanwhile the result waits beside the list.
         {"LockHeldByAnotherProcess",
          [](const std::string &w) { put(w + "/top.top", TOP, 0666); },
-         Shown::TheList, true, 1,
-         [](const std::string &w) { EXPECT_EQ(slurp(w + "/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON); }},
+         Shown::TheList, false, 1,
+         [](const std::string &w) {
+             EXPECT_EQ(slurp(w + "/top.top"), TOP);
+             EXPECT_EQ(pending(w), "NEVTELEN 150\n");
+         }},
         {"Fifo",
          [](const std::string &w) { ASSERT_EQ(mkfifo((w + "/top.top").c_str(), 0666), 0); },
          Shown::Empty, false, 1,

@@ -23,7 +23,6 @@ namespace {
 // Chosen so that both results enter the list, in different places,
 // whichever is placed first: 200 beats 175, 150 beats 100.
 const char *const TOP = "ANNA 300\nBELA 175\nCILI 100\n";
-const char *const OTHER_IN = "ANNA 300\nNEVTELEN 200\n";
 const char *const BOTH_IN = "ANNA 300\nNEVTELEN 200\nNEVTELEN 150\n";
 
 // A second word, so that the other copy scores 200 where "kutya" gives 150:
@@ -152,11 +151,15 @@ TEST_P(StalledCopyTest, BothResultsAreInTheList)
     key_up("Return");
     ASSERT_TRUE(stalled) << "the game never stopped in " << step.syscalls;
 
-    // The other one records meanwhile (after its wait for the lock) and leaves.
+    // The other one wins meanwhile: after its wait for the lock it leaves
+    // its result beside the list for the holder, and goes on.
     other.press_key("Return", "the other copy's menu", [](const BITMAP *s) { return menu_diff(s); });
     other.leave_through_exit_button();
-    EXPECT_EQ(read_file("top.top").value_or("").substr(0, std::strlen(OTHER_IN)), OTHER_IN)
-        << "the other copy's result is not in the list while this one is stalled";
+    std::string pending;
+    for (const auto &e : fs::directory_iterator(work_))
+        if (e.path().filename().string().rfind("top.top.pending-", 0) == 0)
+            pending += read_file(e.path().filename().string()).value_or("");
+    EXPECT_EQ(pending, "NEVTELEN 200\n") << "the other copy's result, waiting beside the list";
 
     // This one goes on once its call is let through.
     wait_for("the main menu after the stall", [](const BITMAP *s) { return menu_diff(s); }, STALL_S + 15);
@@ -166,8 +169,11 @@ TEST_P(StalledCopyTest, BothResultsAreInTheList)
     const std::optional<std::string> top = read_file("top.top");
     EXPECT_EQ(top_file_diff(top), "");
     EXPECT_EQ(top.value_or("").substr(0, std::strlen(BOTH_IN)), BOTH_IN);
-    for (const auto &e : fs::directory_iterator(work_))
-        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+    // Nothing is left beside the list but the lock.
+    for (const auto &e : fs::directory_iterator(work_)) {
+        const std::string n = e.path().filename().string();
+        EXPECT_TRUE(n == "top.top" || n == "top.top.lock" || n == "szavak.txt" || n == "Data") << n;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stalled, StalledCopyTest, ::testing::ValuesIn(steps()),

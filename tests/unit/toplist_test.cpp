@@ -346,6 +346,15 @@ std::string lista_mappaban(const std::string &mappa) // the names in a folder, s
     return s;
 }
 
+// The results waiting in pending files beside `mappa`/top.top, one after the other.
+std::string fuggok(const std::string &mappa)
+{
+    std::string s;
+    for (const std::string &ut : fuggo_fajlok(mappa + "/top.top"))
+        s += fajl_olvas(ut);
+    return s;
+}
+
 mode_t mod(const std::string &ut)
 {
     struct stat st;
@@ -417,17 +426,35 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(mod("k/top.top"), 0444u);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
+        // The result waits beside the list for the lock's holder.
         {"foglalt zar", [&] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              tartok.push_back(zarat_tart("k/top.top.lock"));
-         }, false, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+         }, false, true, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+             EXPECT_EQ(fuggok("k"), "UJ 85\n");
+         }},
         {"foglalt, csak olvashato zarfajl", [&] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              chmod("k", 0777);
              tartok.push_back(zarat_tart("k/top.top.lock"));
              chmod("k/top.top.lock", 0444);
-         }, true, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+         }, true, true, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+             EXPECT_EQ(fuggok("k"), "UJ 85\n");
+             EXPECT_EQ(mod(fuggo_fajlok("k/top.top").at(0)), 0666u) << "the list's own mode";
+         }},
+        // No pending result can be left in a folder this user may not write.
+        {"foglalt zar csak olvashato mappaban", [&] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0666);
+             tartok.push_back(zarat_tart("k/top.top.lock"));
+             chmod("k", 0755);
+         }, true, true, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
+         }},
         {"FIFO a lista helyen", [] { ASSERT_EQ(mkfifo("k/top.top", 0666), 0); }, false, false, 1,
          [] {
              struct stat st;
@@ -580,4 +607,26 @@ TEST_F(Toplistafajl, CsereMegmondjaHaMasIrtKozben)
     EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 4\n", &nincs, &mas), Csere::VALTOZOTT);
     EXPECT_EQ(mas, "UJ 3\n");
     EXPECT_EQ(lista_mappaban("."), "top.top ");
+}
+
+// A copy that finds the lock held for too long leaves its result beside the
+// list; whoever takes the lock next enters it, before its own.
+TEST_F(Toplistafajl, FoglaltZarEredmenyeKesobbBekerul)
+{
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    const pid_t tarto = zarat_tart("top.top.lock");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(toplista_frissit("top.top", "UJ", 85));
+    EXPECT_TRUE(toplista_frissit("top.top", "UJABB", 95));
+    const std::string hiba = testing::internal::GetCapturedStderr();
+    kill(tarto, SIGKILL);
+    waitpid(tarto, nullptr, 0);
+    EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 2) << hiba;
+    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    EXPECT_EQ(fuggok("."), "UJ 85\nUJABB 95\n");
+
+    ASSERT_TRUE(toplista_frissit("top.top", "MASIK", 45));
+    EXPECT_EQ(fajl_olvas("top.top"),
+              "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+    EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
