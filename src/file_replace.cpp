@@ -403,15 +403,23 @@ ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakoza
     }
 }
 
-bool fuggo_letrehoz(const std::string &cel, const std::string &sor, unsigned mod)
+bool fuggo_letrehoz(const std::string &cel, const std::string &sor)
 {
-    // Written under a temporary name first, so that a holder never reads half a line.
+    // Written under a temporary name first, so that a holder never reads half
+    // a line. It takes the list's group and mode, so that the players who may
+    // write the list may also enter it (see fuggo_fajlok).
     std::string ideiglenes;
     Leiro fd;
     fd.fd = ideiglenes_nyit(cel, &ideiglenes);
     if (fd.fd < 0)
         return false;
-    if (fchmod(fd.fd, mod & 0666) != 0 || !mind_kiir(fd.fd, sor) || fsync(fd.fd) != 0) {
+    struct stat lista;
+    bool jo = true;
+    if (lstat(cel.c_str(), &lista) == 0) {
+        (void)!fchown(fd.fd, static_cast<uid_t>(-1), lista.st_gid); // not a member: the check below refuses it
+        jo = fchmod(fd.fd, lista.st_mode & 0666) == 0;
+    }
+    if (!jo || !mind_kiir(fd.fd, sor) || fsync(fd.fd) != 0) {
         unlink(ideiglenes.c_str());
         return false;
     }
@@ -433,16 +441,31 @@ bool fuggo_letrehoz(const std::string &cel, const std::string &sor, unsigned mod
     return false;
 }
 
+// Whether the owner of a pending file could have written the list itself:
+// otherwise a player who may only make files in a shared folder could put
+// results into a list that is not theirs to write.
+static bool beirhato(const struct stat &fuggo, const struct stat *lista)
+{
+    if (fuggo.st_uid == geteuid())
+        return true;
+    if (!lista)
+        return false;
+    return fuggo.st_uid == lista->st_uid || (lista->st_mode & S_IWOTH) ||
+           ((lista->st_mode & S_IWGRP) && fuggo.st_gid == lista->st_gid);
+}
+
 std::vector<std::string> fuggo_fajlok(const std::string &cel)
 {
     struct Fuggo {
         timespec ido;
         std::string ut;
     };
+    struct stat lista;
+    const bool van = lstat(cel.c_str(), &lista) == 0;
     std::vector<Fuggo> f;
     for (const std::string &ut : mintas_fajlok(cel, FUGGO_JEL)) {
         struct stat st;
-        if (lstat(ut.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (lstat(ut.c_str(), &st) == 0 && S_ISREG(st.st_mode) && beirhato(st, van ? &lista : nullptr))
             f.push_back({st.st_mtim, ut});
     }
     std::sort(f.begin(), f.end(), [](const Fuggo &a, const Fuggo &b) {

@@ -56,10 +56,13 @@ void maradekok_torlese(const std::string &cel);
 
 // Results left for the lock's holder by copies that could not wait for it:
 // "<cel>.pending-" and six letters or digits, each a line "NAME SCORE".
-// Makes one with `sor` as its content and the mode `mod`, whole or not at
-// all; false when it could not be made (a folder this user may not write).
-bool fuggo_letrehoz(const std::string &cel, const std::string &sor, unsigned mod);
-// The pending files beside `cel`, oldest first.
+// Makes one with `sor` as its content, the list's group and mode, whole or
+// not at all; false when it could not be made (a folder this user may not
+// write).
+bool fuggo_letrehoz(const std::string &cel, const std::string &sor);
+// The pending files beside `cel`, oldest first: those whose owner could
+// have written the list (this user, the list's owner, its group where the
+// group may write it, anyone where anyone may). Others are left alone.
 std::vector<std::string> fuggo_fajlok(const std::string &cel);
 // Removes a pending file once its result is in the list; where the folder
 // does not allow that (a sticky folder, another user's file), empties it.

@@ -222,8 +222,7 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
             maradekok_torlese(cel);
             jo = beir(fajl, cel, &sajat);
         } else if (allapot == ZarAllapot::FOGLALT &&
-                   fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n",
-                                  van ? st.st_mode : 0644)) {
+                   fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n")) {
             // The holder (stopped, or slow) enters it when it lets go.
             std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s.lock), az eredmenyt a zarat "
                                  "tarto peldany irja be\n", cel.c_str());

@@ -485,6 +485,27 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ") << "nothing made through the link";
          }},
+        // A player who may make files in the folder but not write the list
+        // cannot put a result into it through a pending file.
+        {"idegen fuggo eredmeny", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0644);
+             fajl_ir("k/top.top.pending-Hamis1", "CSALO 999\n");
+             ASSERT_EQ(chown("k/top.top.pending-Hamis1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+         }, false, true, 0, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock top.top.pending-Hamis1 ");
+         }},
+        {"masik jatekos fuggo eredmenye egy mindenki altal irhato listaban", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0666);
+             fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
+             ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+         }, false, true, 0, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"),
+                       "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
+         }},
         {"a lista tulajdonosa es csoportja marad", [] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
