@@ -3,9 +3,8 @@
 // owner can be trusted, a temporary file put in the file's place by an
 // exchange that shows what it displaced (or, where that cannot keep the
 // file's owner and group, a rewrite in place), leftovers of killed writers
-// removed, a lock that is waited for a bounded time, and pending files in
-// which copies that could not wait leave their results. POSIX and the C
-// library only. Used by the top-list file.
+// removed. POSIX and the C library only. Used by the top-list file and by
+// its lock (lock.h).
 #ifndef AKASZTOFA_FILE_REPLACE_H
 #define AKASZTOFA_FILE_REPLACE_H
 
@@ -54,46 +53,27 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
 // killed writers left). Call it under the file's lock.
 void maradekok_torlese(const std::string &cel);
 
-// Results left for the lock's holder by copies that could not wait for it:
-// "<cel>.pending-" and six letters or digits, each a line "NAME SCORE".
-// Makes one with `sor` as its content, the list's group and mode, whole or
-// not at all; false when it could not be made (a folder this user may not
-// write).
-bool fuggo_letrehoz(const std::string &cel, const std::string &sor);
-// The pending files beside `cel`, oldest first: those whose owner could
-// have written the list (this user, the list's owner, its group where the
-// group may write it, anyone where anyone may). Others are left alone.
-std::vector<std::string> fuggo_fajlok(const std::string &cel);
-// Removes a pending file once its result is in the list; where the folder
-// does not allow that (a sticky folder, another user's file), empties it.
-void fuggo_torol(const std::string &ut);
-
-// The lock beside `cel` ("<cel>.lock"), opened without following a link and
-// only when it is a regular file. Released when the record goes.
-struct Zar {
-    int fd = -1;
-    Zar() = default;
-    Zar(const Zar &) = delete;
-    Zar &operator=(const Zar &) = delete;
-    ~Zar();
-};
-
-enum class ZarAllapot {
-    ZARVA,   // held by this copy
-    FOGLALT, // another process held it for the whole wait
-    NINCS,   // there is no lock to be had (a folder this user may not write, or one refused)
-};
-
-// Takes the lock for `cel`, waiting at most `varakozas_ms`. A lock that is a
-// link or no regular file is refused with one line naming `mi` on standard
-// error; a busy lock says nothing (the caller knows what it does next).
-ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakozas_ms);
-
-// How long a copy of the game waits for another one's lock: the name entry
-// must not freeze behind a stopped or stuck copy.
-constexpr long ZAR_VARAKOZAS_MS = 1500;
-
 // One line on standard error: "akasztofa: <mi> nem irhato (<fajl>): <miert>".
 void iras_hiba(const char *mi, const std::string &fajl, const char *miert);
+
+// For the files made beside `cel` (here and in lock.cpp):
+// A name beside `cel` with the mark `jel` and six random letters or digits.
+std::string veletlen_nev(const std::string &cel, const char *jel);
+// A new temporary file beside `cel` ("<cel>.tmp-XXXXXX"), created with the
+// umask's mode and locked while it is written; its name goes to *nev.
+int ideiglenes_nyit(const std::string &cel, std::string *nev);
+// The paths beside `cel` named "<cel>" + `jel` + six letters or digits.
+std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel);
+// Writes all of `s` from the start of fd.
+bool mind_kiir(int fd, const std::string &s);
+
+// Closes a descriptor when it goes out of scope.
+struct Leiro {
+    int fd = -1;
+    Leiro() = default;
+    Leiro(const Leiro &) = delete;
+    Leiro &operator=(const Leiro &) = delete;
+    ~Leiro();
+};
 
 #endif

@@ -1,6 +1,7 @@
 #include "toplist.h"
 
 #include "file_replace.h"
+#include "lock.h"
 #include "reader.h"
 
 #include <cctype>
@@ -153,7 +154,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
         return false;
     }
     std::vector<Eredmeny> sor;
-    const std::vector<std::string> fuggok = fuggo_fajlok(cel);
+    const std::vector<std::string> fuggok = zar_fuggok(cel);
     for (const std::string &ut : fuggok) {
         Eredmeny e;
         if (fuggo_olvas(ut, e))
@@ -170,7 +171,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
         switch (fajl_csere(LISTA, fajl, cel, szovegge(t), &elvart, &alap)) {
         case Csere::KESZ:
             for (const std::string &ut : fuggok)
-                fuggo_torol(ut);
+                zar_fuggo_torol(ut);
             return true;
         case Csere::HIBA:
             return false;
@@ -188,7 +189,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
 // finished.
 static void fuggok_utan(const char *fajl, const std::string &cel)
 {
-    for (int kor = 0; kor < CSERE_KOROK && !fuggo_fajlok(cel).empty(); kor++) {
+    for (int kor = 0; kor < CSERE_KOROK && !zar_fuggok(cel).empty(); kor++) {
         Zar zar;
         if (zar_var(LISTA, cel, zar, 0) != ZarAllapot::ZARVA)
             return;
@@ -222,7 +223,7 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
             maradekok_torlese(cel);
             jo = beir(fajl, cel, &sajat);
         } else if (allapot == ZarAllapot::FOGLALT &&
-                   fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n")) {
+                   zar_fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n")) {
             // The holder (stopped, or slow) enters it when it lets go.
             std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s.lock), az eredmenyt a zarat "
                                  "tarto peldany irja be\n", cel.c_str());

@@ -2,6 +2,7 @@
 #include "allegro_fixture.h"
 
 #include "file_replace.h"
+#include "lock.h"
 #include "toplist.h"
 
 #include <algorithm>
@@ -350,7 +351,7 @@ std::string lista_mappaban(const std::string &mappa) // the names in a folder, s
 std::string fuggok(const std::string &mappa)
 {
     std::string s;
-    for (const std::string &ut : fuggo_fajlok(mappa + "/top.top"))
+    for (const std::string &ut : zar_fuggok(mappa + "/top.top"))
         s += fajl_olvas(ut);
     return s;
 }
@@ -443,7 +444,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
          }, true, true, 1, [] {
              EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
              EXPECT_EQ(fuggok("k"), "UJ 85\n");
-             EXPECT_EQ(mod(fuggo_fajlok("k/top.top").at(0)), 0666u) << "the list's own mode";
+             EXPECT_EQ(mod(zar_fuggok("k/top.top").at(0)), 0666u) << "the list's own mode";
          }},
         // No pending result can be left in a folder this user may not write.
         {"foglalt zar csak olvashato mappaban", [&] {
