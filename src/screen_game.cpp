@@ -113,7 +113,7 @@ static void rogzites(Jatek &j)
     nevmegadas(j.nev);
     if (bezaras)
         return; // the window was closed during the entry: nothing is written on the way out
-    std::fputs(j.nev, stdout);
+    std::printf("%s\n", j.nev); // one line per name, so that it never runs into what follows
     std::fflush(stdout);
     toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
 }
