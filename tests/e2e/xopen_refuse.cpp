@@ -1,0 +1,23 @@
+// Preloaded into the game by the start tests: refuses some of its
+// connections to the X server, as a display that has only just started now
+// and then does. AKASZTOFA_REFUSE=first refuses the first call, =odd every
+// odd-numbered one; anything else refuses none.
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <X11/Xlib.h>
+
+extern "C" Display *XOpenDisplay(const char *name)
+{
+    static int calls = 0;
+    calls++;
+    const char *how = std::getenv("AKASZTOFA_REFUSE");
+    if (how && ((std::strcmp(how, "first") == 0 && calls == 1) ||
+                (std::strcmp(how, "odd") == 0 && calls % 2 == 1)))
+        return nullptr;
+    using Open = Display *(*)(const char *);
+    static Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "XOpenDisplay"));
+    return real(name);
+}
