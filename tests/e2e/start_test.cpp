@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -117,7 +118,18 @@ class RefusedStartTest : public StartTest {
 protected:
     void refuse(const std::string &which)
     {
-        wrapper_ = {"env", "LD_PRELOAD=" AKASZTOFA_XOPEN_REFUSE, "AKASZTOFA_REFUSE=" + which};
+        wrapper_ = {"env", "LD_PRELOAD=" AKASZTOFA_XOPEN_REFUSE, "AKASZTOFA_REFUSE=" + which,
+                    "AKASZTOFA_REFUSE_LOG=" + log()};
+    }
+    std::string log() const { return scratch_ + "/xopen.log"; }
+    // How many connections the shim refused.
+    int refusals() const
+    {
+        std::ifstream in(log());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line == "refused";
+        return n;
     }
 };
 
@@ -128,6 +140,7 @@ TEST_F(RefusedStartTest, AFirstRefusalIsTriedAgain)
     start_at_menu();
     leave_through_window_close();
     EXPECT_EQ(game_stderr(), "");
+    EXPECT_EQ(refusals(), 1);
 }
 
 TEST_F(RefusedStartTest, ARefusalThatLastsGivesUpWithOneLine)
@@ -140,6 +153,8 @@ TEST_F(RefusedStartTest, ARefusalThatLastsGivesUpWithOneLine)
                                  "\" X kijelzo most megnyilik, de az Allegro X rendszere nem "
                                  "indult el rajta (nem mondta, miert)\n");
     EXPECT_EQ(game_stdout(), "");
+    // Tried a few times before giving up, not once.
+    EXPECT_GE(refusals(), 3);
 }
 
 } // namespace
