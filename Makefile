@@ -115,7 +115,7 @@ pictures:
 	tools/pictures/gen_pictures.sh game/Data
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_DEB)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB)
 
 # ---- Install ----------------------------------------------------------------
 #   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder]

@@ -1,6 +1,7 @@
 #include "grafika.h"
 
 #include "kep.h"
+#include "leutes.h"
 #include "timers.h"
 
 #include <algorithm>
@@ -31,10 +32,15 @@ static void bezaras_gomb()
     ebreszt();
 }
 
-// Every key press and release: a loop that sleeps under --low-power sees
-// Escape or Enter as soon as a polling one would. The library sets key[]
-// before it calls this.
-static void billentyu_esemeny(int) { ebreszt(); }
+// Every key press and release, on the library's input thread: recorded for
+// the name entry, and a loop that sleeps under --low-power sees Escape or
+// Enter as soon as a polling one would. The library sets key[] before it
+// calls this.
+static void billentyu_esemeny(int scancode)
+{
+    leutes_rogzit(scancode);
+    ebreszt();
+}
 
 // An X error ends the program at once. Xlib's own handlers call exit() on
 // the library's event thread, whose exit handlers then wait for the timer
@@ -94,6 +100,33 @@ static std::string miert_nincs_kijelzo()
     return sor;
 }
 
+// Whether the display named by DISPLAY opens for Xlib now.
+static bool kijelzo_nyilik()
+{
+    const char *nev = std::getenv("DISPLAY");
+    Display *d = nev && *nev ? XOpenDisplay(nullptr) : nullptr;
+    if (d)
+        XCloseDisplay(d);
+    return d != nullptr;
+}
+
+// A virtual display that has only just started can refuse the library now
+// and then, and open a moment later: while it opens for Xlib, the start is
+// tried again, for about a second in all.
+constexpr int INDITAS_PROBAK = 10;
+constexpr int INDITAS_SZUNET_MS = 100;
+
+static int allegro_indul()
+{
+    for (int proba = 1;; proba++) {
+        if (allegro_init() == 0)
+            return 0;
+        if (allegro_error[0] || proba == INDITAS_PROBAK || !kijelzo_nyilik())
+            return -1;
+        usleep(INDITAS_SZUNET_MS * 1000);
+    }
+}
+
 int grafika_be(int resx, int resy)
 {
     // The game's own window class (the desktop entry's StartupWMClass) and
@@ -110,7 +143,7 @@ int grafika_be(int resx, int resy)
     struct sigaction orokolt[sizeof jelek / sizeof jelek[0]];
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
         sigaction(jelek[i], nullptr, &orokolt[i]);
-    const int indult = allegro_init();
+    const int indult = allegro_indul();
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
         sigaction(jelek[i], &orokolt[i], nullptr);
     if (indult != 0) {
@@ -137,8 +170,7 @@ int grafika_be(int resx, int resy)
         return 1;
     }
     set_close_button_callback(bezaras_gomb);
-    if (alacsony_fogyasztas())
-        keyboard_lowlevel_callback = billentyu_esemeny;
+    keyboard_lowlevel_callback = billentyu_esemeny;
     XSetErrorHandler(x_hiba);
     XSetIOErrorHandler(x_kapcsolat_hiba);
     return 0;

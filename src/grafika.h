@@ -19,8 +19,10 @@ extern BITMAP *vscreen;
 extern std::atomic<bool> bezaras;
 
 // Called by main: library, keyboard, mouse, 32-bit colour, a black back
-// buffer, window. 0 on success; otherwise a message naming the failed step
-// is on standard error, what was started is shut down, and the result is 1.
+// buffer, window; from then on every key event goes to `leutes`. A display
+// that refuses the library while it opens for Xlib is tried again for about
+// a second. 0 on success; otherwise a message naming the failed step is on
+// standard error, what was started is shut down, and the result is 1.
 int grafika_be(int resx, int resy);
 
 // Called by main at the end: releases the back buffer and stops the library.

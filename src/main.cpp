@@ -5,11 +5,13 @@
 // pass (one step), a spin (one turn of its loop), a tear-down and a runner.
 #include "grafika.h"
 #include "keyboard.h"
+#include "munkamappa.h"
 #include "options.h"
 #include "screen_menu.h"
 #include "timers.h"
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -20,6 +22,8 @@ int main(int argc, char *argv[])
     const Opciok o = opciok_ertelmez(argc, argv);
     if (o.teendo != Teendo::JATEK)
         return opciok_kiir(o);
+    // Started from the wrong folder the game still opens, with a line saying so.
+    std::fputs(munkamappa_hiany().c_str(), stderr);
     if (o.alacsony_fogyasztas)
         alacsony_fogyasztas_be(); // on failure it says so, and the game polls as without it
     if (grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)

@@ -39,13 +39,14 @@ std::string hasznalat()
            "  --help       print this text and exit\n"
            "  --version    print the program's name and version and exit\n"
            "\n"
-           "Files, in the current folder:\n"
+           "Files, in the current folder (the installed akasztofa command starts the\n"
+           "game in the player's own, ${XDG_DATA_HOME:-~/.local/share}/akasztofa):\n"
            "  Data/*.bmp        the pictures (read)\n"
            "  szavak.txt        the word list (read)\n"
            "  top.top           the top list (read, and written after a won game)\n"
            "  top.top.lock      the top list's lock while it is written\n"
            "  top.top.pending-* results waiting for that lock\n"
-           "The winner's name is printed on standard output.\n";
+           "The winner's name is printed on standard output, one line per name.\n";
 }
 
 std::string verzio_szoveg() { return std::string("akasztofa ") + AKASZTOFA_VERSION; }

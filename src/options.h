@@ -18,7 +18,8 @@ struct Opciok {
 // over everything; otherwise --help wins over --version, and both over a game.
 Opciok opciok_ertelmez(int argc, const char *const argv[]);
 
-// The usage text: the options and the files the game uses in the current folder.
+// The usage text: the options and the files the game uses in the current folder,
+// which the installed launcher makes the player's own.
 std::string hasznalat();
 
 // "akasztofa VERSION".

@@ -115,7 +115,7 @@ static void rogzites(Jatek &j)
         return; // the window was closed during the entry: nothing is written on the way out
     // The result is saved first: a standard output nobody reads must not cost it.
     toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
-    std::fputs(j.nev, stdout);
+    std::printf("%s\n", j.nev); // one line per name, so that it never runs into what follows
     std::fflush(stdout);
 }
 

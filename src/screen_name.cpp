@@ -1,6 +1,7 @@
 #include "screen_name.h"
 
 #include "grafika.h"
+#include "leutes.h"
 #include "timers.h"
 
 #include <cstring>
@@ -10,7 +11,7 @@ struct NevBillentyu {
     char betu;
 };
 
-// Tested in this order in every pass.
+// The keys of a name and their characters.
 static const NevBillentyu nev_billentyuk[] = {
     {KEY_Q, 'Q'}, {KEY_W, 'W'}, {KEY_E, 'E'}, {KEY_R, 'R'}, {KEY_T, 'T'}, {KEY_Y, 'Y'},
     {KEY_U, 'U'}, {KEY_I, 'I'}, {KEY_O, 'O'}, {KEY_P, 'P'}, {KEY_A, 'A'}, {KEY_S, 'S'},
@@ -21,21 +22,50 @@ static const NevBillentyu nev_billentyuk[] = {
     {KEY_0, '0'}};
 static_assert(sizeof nev_billentyuk / sizeof nev_billentyuk[0] == 37, "37 name keys");
 
-void nevmegadas_kezdes(Nev &nev) { nev[0] = '\0'; }
+// The character of a name key, '\0' for any other key.
+static char nev_betu(int kod)
+{
+    for (const NevBillentyu &b : nev_billentyuk)
+        if (b.kod == kod)
+            return b.betu;
+    return '\0';
+}
+
+// Takes the unread presses in order, up to an Enter press, which stays for
+// the runner. A name that was full before this takes nothing, not even Backspace.
+static void leutesek_beir(Nev &nev)
+{
+    std::size_t hossz = std::strlen(nev);
+    const bool tele = hossz >= NEV_MAX;
+    int kod;
+    while (leutes_elso(&kod) && kod != KEY_ENTER) {
+        leutes_kovetkezo(&kod);
+        if (tele)
+            continue;
+        if (kod == KEY_BACKSPACE) {
+            if (hossz > 0)
+                nev[--hossz] = '\0';
+        } else if (const char c = nev_betu(kod); c && hossz < NEV_MAX) {
+            nev[hossz++] = c;
+            nev[hossz] = '\0';
+        }
+    }
+}
+
+void nevmegadas_kezdes(Nev &nev)
+{
+    nev[0] = '\0';
+    leutes_torol();
+}
 
 bool nevmegadas_lepes(Nev &nev)
 {
     clear_bitmap(vscreen);
-    std::size_t hossz = std::strlen(nev);
-    if (hossz >= NEV_MAX)
+    if (std::strlen(nev) >= NEV_MAX) {
+        leutesek_beir(nev); // drops what was typed, so that an Enter press is seen however much came before
         return false;
-    // Keys held together are appended in table order while there is room.
-    for (const NevBillentyu &b : nev_billentyuk)
-        if (key[b.kod] && hossz < NEV_MAX)
-            nev[hossz++] = b.betu;
-    nev[hossz] = '\0';
-    if (key[KEY_BACKSPACE] && hossz > 0)
-        nev[--hossz] = '\0';
+    }
+    leutesek_beir(nev);
     const int feher = makecol(255, 255, 255);
     rect(vscreen, 296, 396, 464, 411, feher); // 21 characters of the 8-pixel font
     textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
@@ -56,10 +86,15 @@ void nevmegadas_kor(Nev &nev)
         tikkre_var({});
 }
 
+bool nevmegadas_enter() { return key[KEY_ENTER] || leutes_varakozik(KEY_ENTER); }
+
+void nevmegadas_vege(Nev &nev) { leutesek_beir(nev); }
+
 const char *nevmegadas(Nev &nev)
 {
     nevmegadas_kezdes(nev);
-    while (!key[KEY_ENTER] && !bezaras)
+    while (!nevmegadas_enter() && !bezaras)
         nevmegadas_kor(nev);
+    nevmegadas_vege(nev);
     return nev;
 }

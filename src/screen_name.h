@@ -1,5 +1,7 @@
-// The winner's name entry: every held key of a fixed table appends its
-// character, once per `counter2` tick, until Enter. Run by the game screen
+// The winner's name entry: every press of a key of a fixed table appends its
+// character once, in the order pressed, until Enter. The presses are
+// recorded as they happen (leutes) and each pass takes those that came since
+// the last one, at one pass per `counter2` tick. Run by the game screen
 // after a win; the name goes on to the top list.
 #ifndef AKASZTOFA_SCREEN_NAME_H
 #define AKASZTOFA_SCREEN_NAME_H
@@ -8,15 +10,21 @@
 
 using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
 
-// Set-up: an empty name. Nothing is loaded, so there is no tear-down.
+// Set-up: an empty name; only presses from now on count. Nothing is loaded,
+// so there is no tear-down of pictures.
 void nevmegadas_kezdes(Nev &nev);
-// One pass: keys in table order, then Backspace; draws and shows the box.
-// Returns false, without reading keys or drawing, once the name is full.
+// One pass: the presses since the last pass in the order pressed (a name key
+// appends, Backspace removes one), up to an Enter press; draws and shows the
+// box. Returns false, without drawing, once the name is full.
 bool nevmegadas_lepes(Nev &nev);
 // One turn of the loop: a pass on a pending tick; a pass that ran uses up its
 // tick. Then the wait for the next tick, or with a full name for a key (--low-power only).
 void nevmegadas_kor(Nev &nev);
-// Runner: until Enter is held (or the window is closed); returns the name.
+// Whether Enter ends the entry: pressed since the set-up, or held now.
+bool nevmegadas_enter();
+// The end: the presses typed before Enter that no pass has taken yet.
+void nevmegadas_vege(Nev &nev);
+// Runner: until Enter (or the window is closed); returns the name.
 const char *nevmegadas(Nev &nev);
 
 #endif

@@ -85,8 +85,8 @@ TEST_P(WonGameTest, ShowsTheWinRecordsTheNameAndPlacesTheScore)
     std::cout << "[ e2e ] typed the name \"" << name << "\"" << std::endl;
     press_key("Return", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
 
-    // The name as typed, with nothing after it, on standard output.
-    EXPECT_EQ(game_stdout(), name);
+    // The name as typed, ended by a line end, on standard output.
+    EXPECT_EQ(game_stdout(), name + "\n");
     std::string in_file = name.empty() ? "NEVTELEN" : name;
     for (char &ch : in_file)
         if (ch == ' ')
@@ -99,6 +99,95 @@ TEST_P(WonGameTest, ShowsTheWinRecordsTheNameAndPlacesTheScore)
 
 INSTANTIATE_TEST_SUITE_P(Placement, WonGameTest, ::testing::ValuesIn(WIN_CASES),
                          [](const ::testing::TestParamInfo<WinCase> &i) {
+                             return std::string(i.param.label);
+                         });
+
+// ---- The name as typed ------------------------------------------------------
+
+// One step of typing: `text` through xdotool type, or `keys` tapped, with
+// `delay_ms` between keys (each held about a millisecond); or one key held
+// for `hold_s`.
+struct Typed {
+    std::string text;
+    std::vector<std::string> keys;
+    int delay_ms;
+    double hold_s;
+};
+Typed text(const std::string &t, int delay_ms) { return {t, {}, delay_ms, 0}; }
+Typed taps(const std::vector<std::string> &k, int delay_ms) { return {"", k, delay_ms, 0}; }
+Typed hold(const std::string &k, double s) { return {"", {k}, 0, s}; }
+
+struct TypingCase {
+    const char *label;
+    std::vector<Typed> steps;
+    std::string name;         // what the name entry must keep
+};
+
+const TypingCase TYPING_CASES[] = {
+    {"FiveKeysASecond", {text("teszt elek 1", 200)}, "TESZT ELEK 1"},
+    {"TenKeysASecond", {text("teszt elek 1", 100)}, "TESZT ELEK 1"},
+    {"TwentyKeysASecond", {text("teszt elek 1", 50)}, "TESZT ELEK 1"},
+    // Enter typed right after the last letter, before any pass has shown it.
+    {"FiftyKeysASecondThenEnter",
+     {taps({"a", "n", "n", "a", "space", "2", "0", "2", "6", "Return"}, 20)},
+     "ANNA 2026"},
+    // Held for longer than one 80 ms pass: each press counts once.
+    {"HeldKeys",
+     {hold("b", 0.1), hold("o", 0.1), hold("b", 0.1), hold("space", 0.06), hold("a", 0.06),
+      hold("n", 0.06), hold("n", 0.06), hold("a", 0.06)},
+     "BOB ANNA"},
+    // Held past the start of the X server's key repeat (660 ms).
+    {"HeldPastTheKeyRepeat", {hold("k", 1.2), hold("i", 0.2)}, "KI"},
+    // Backspace removes one character per press, held or tapped.
+    {"BackspaceByPresses",
+     {text("abcde", 100), hold("BackSpace", 0.05), hold("BackSpace", 0.15),
+      hold("BackSpace", 1.2), text("z", 100)},
+     "ABZ"},
+    // Beyond 20 characters nothing more is kept.
+    {"TwentyCharactersAtMost", {text("abcdefghij0123456789klm", 50)}, "ABCDEFGHIJ0123456789"},
+};
+
+void PrintTo(const TypingCase &c, std::ostream *os) { *os << c.label; }
+
+class NameTypingTest : public PlayTest, public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(NameTypingTest, KeepsTheNameAsTyped)
+{
+    const TypingCase &c = GetParam();
+    start_at_menu();
+    win_the_game();
+    leave_win_screen();
+    bool entered = false;
+    for (const Typed &t : c.steps) {
+        if (!t.text.empty())
+            type_text(t.text, t.delay_ms);
+        else if (t.hold_s > 0)
+            hold_key(t.keys[0], t.hold_s);
+        else
+            tap_keys(t.keys, t.delay_ms);
+        entered = !t.keys.empty() && t.keys.back() == "Return";
+    }
+    const auto menu = [](const BITMAP *s) { return menu_diff(s); };
+    if (entered) {
+        wait_for("the main menu after the name", menu);
+    } else {
+        wait_for("the name \"" + c.name + "\"",
+                 [&c](const BITMAP *s) { return name_entry_diff(s, c.name); });
+        press_key("Return", "the main menu", menu);
+    }
+    EXPECT_EQ(game_stdout(), c.name + "\n");
+    std::string in_file = c.name;
+    for (char &ch : in_file)
+        if (ch == ' ')
+            ch = '_';
+    const std::optional<std::string> top = read_file("top.top");
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->substr(0, top->find('\n')), in_file + " 150");
+    leave_through_exit_button();
+}
+
+INSTANTIATE_TEST_SUITE_P(Typing, NameTypingTest, ::testing::ValuesIn(TYPING_CASES),
+                         [](const ::testing::TestParamInfo<TypingCase> &i) {
                              return std::string(i.param.label);
                          });
 

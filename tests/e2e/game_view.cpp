@@ -1,5 +1,6 @@
 #include "game_view.h"
 
+#include <cctype>
 #include <map>
 #include <optional>
 #include <regex>
@@ -536,68 +537,18 @@ void GameTest::leave_win_screen()
 
 std::string GameTest::type_name(const std::vector<std::string> &keys)
 {
-    // Right after the win screen the entry works off, at full speed, the
-    // passes that piled up during the game: a key held then would repeat
-    // many times. Nothing on the screen tells when that is over.
-    pause(1.0);
-    constexpr int MAX = 20;
+    constexpr std::size_t MAX = 20;
+    if (!keys.empty() && keys.back() == "space")
+        throw std::invalid_argument("a name cannot end in a space: it does not show");
     std::string name;
-    bool spaces_pending = false;
-    for (std::size_t i = 0; i < keys.size() && static_cast<int>(name.size()) < MAX; i++) {
-        const bool last = i + 1 == keys.size();
-        if (keys[i] == "space") {
-            if (last)
-                throw std::invalid_argument("a name cannot end in spaces: they do not show");
-            // A space shows nothing by itself: it is held for a few passes
-            // and counted once the next letter shows where it lands.
-            key_down("space");
-            pause(0.3);
-            key_up("space");
-            pause(0.2);
-            spaces_pending = true;
-            continue;
-        }
-        const char c = static_cast<char>(keys[i][0] - 'a' + 'A');
-        struct Seen {
-            int spaces, count;
-        };
-        // The name on the screen as the one typed so far, spaces, then c's.
-        auto read = [&](const BITMAP *s) -> std::optional<Seen> {
-            const int room = MAX - static_cast<int>(name.size());
-            for (int j = 0; j <= (spaces_pending ? room : 0); j++)
-                for (int k = spaces_pending ? 1 : 0; j + k <= room; k++)
-                    if (name_field_diff(s, name + std::string(j, ' ') + std::string(k, c))
-                            .empty())
-                        return Seen{j, k};
-            return std::nullopt;
-        };
-        auto enough = [&](const std::optional<Seen> &seen) {
-            if (!seen || seen->count < 1)
-                return false;
-            return !last ||
-                   static_cast<int>(name.size()) + seen->spaces + seen->count == MAX;
-        };
-        press_key(keys[i], std::string("'") + c + "' in the name", [&](const BITMAP *s) {
-            return enough(read(s)) ? std::string()
-                                   : "the name field does not show "" + name + "" + '" +
-                                         std::string(1, c) + "'" + (last ? " up to 20" : "");
-        });
-        // Read what was typed once the screen has stopped changing.
-        std::optional<Seen> settled;
-        for (int tries = 0; tries < 20 && !settled; tries++) {
-            pause(0.25);
-            const std::optional<Seen> a = read(screenshot().get());
-            pause(0.25);
-            const std::optional<Seen> b = read(screenshot().get());
-            if (enough(a) && enough(b) && a->spaces == b->spaces && a->count == b->count)
-                settled = a;
-        }
-        if (!settled)
-            throw std::runtime_error("the name on the screen did not settle");
-        if (spaces_pending && settled->spaces == 0)
-            throw std::runtime_error("the space key held for 0.3 s added no space");
-        name += std::string(settled->spaces, ' ') + std::string(settled->count, c);
-        spaces_pending = false;
+    for (const std::string &k : keys) {
+        const char c = k == "space" ? ' ' : static_cast<char>(std::toupper(k[0]));
+        // Held longer than one pass: a press appends once however long it lasts.
+        hold_key(k, 0.12);
+        if (name.size() < MAX)
+            name += c;
+        wait_for("the name \"" + name + "\"",
+                 [&name](const BITMAP *s) { return name_field_diff(s, name); });
     }
     wait_for("the name \"" + name + "\"",
              [&name](const BITMAP *s) { return name_entry_diff(s, name); });

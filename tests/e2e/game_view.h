@@ -148,8 +148,9 @@ protected:
     void escape_to_menu();
     // From a lit win screen: Escape, then the name entry with an empty name.
     void leave_win_screen();
-    // Types a name by holding each key in turn (letters, "space"); the last
-    // one is held until the name is full. Returns the name as the screen shows it.
+    // Types a name key by key (letters, digits, "space"), each held a little
+    // longer than one pass, waiting for the screen to show each; the name
+    // stops growing at 20 characters. Returns the name as the screen shows it.
     std::string type_name(const std::vector<std::string> &keys);
     // From the menu: presses the exit button once it lights up and expects
     // the program to end with status 0 within wait_timeout_s_.

@@ -553,6 +553,36 @@ void E2E::key_up(const std::string &name)
         }
 }
 
+void E2E::hold_key(const std::string &name, double seconds)
+{
+    key_down(name);
+    pause(seconds);
+    key_up(name);
+}
+
+void E2E::type_text(const std::string &text, int delay_ms)
+{
+    xdo({"type", "--delay", std::to_string(delay_ms), text});
+}
+
+void E2E::tap_keys(const std::vector<std::string> &keys, int delay_ms)
+{
+    std::vector<std::string> args{"key", "--delay", std::to_string(delay_ms)};
+    args.insert(args.end(), keys.begin(), keys.end());
+    xdo(args);
+}
+
+void E2E::fresh_x_server()
+{
+    game_.stop();
+    if (xdpy_) {
+        XCloseDisplay(static_cast<Display *>(xdpy_));
+        xdpy_ = nullptr;
+    }
+    x_.stop();
+    x_.start(scratch_ + "/xvfb.log");
+}
+
 void E2E::close_window()
 {
     Display *d = static_cast<Display *>(xdisplay());

@@ -142,6 +142,9 @@ protected:
     // Starts the game (under wrapper_, if set) and waits up to window_timeout_s_
     // for its 800 x 600 window at (0, 0); nothing else of the screen is awaited.
     void start_game();
+    // Stops the game and the X server and starts a fresh X server in their
+    // place, returning as soon as it has told its display number.
+    void fresh_x_server();
     std::optional<int> wait_exit(double timeout_s) { return game_.wait_exit(timeout_s); }
     std::string game_stdout() const;
     std::string game_stderr() const;
@@ -152,6 +155,14 @@ protected:
     void button_up();
     void key_down(const std::string &name);
     void key_up(const std::string &name);
+    // Holds the key for `seconds`, then lets it go.
+    void hold_key(const std::string &name, double seconds);
+    // Types `text` as xdotool does (each key held about a millisecond), with
+    // `delay_ms` from one key to the next ("\n" is not Return: see tap_keys).
+    void type_text(const std::string &text, int delay_ms);
+    // Taps the keys (X key names, such as "a", "space", "Return") in one go,
+    // the same way, `delay_ms` apart.
+    void tap_keys(const std::vector<std::string> &keys, int delay_ms);
     // The window manager's close request (WM_DELETE_WINDOW) to the game's window.
     void close_window();
 

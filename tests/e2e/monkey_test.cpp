@@ -190,7 +190,7 @@ protected:
             return form + "\n" + top.value_or("");
         for (char c : out)
             if (!(std::isupper(static_cast<unsigned char>(c)) ||
-                  std::isdigit(static_cast<unsigned char>(c)) || c == ' '))
+                  std::isdigit(static_cast<unsigned char>(c)) || c == ' ' || c == '\n'))
                 return "standard output holds more than names: \"" + out + "\"";
         const std::vector<std::string> start = top_names(START_TOP);
         for (std::string name : top_names(*top)) {

@@ -207,7 +207,7 @@ TEST_P(MissingPicturesTest, MenuGameEndScreensAndTopListStillWork)
     wait_for("the name entry's box and prompt with the name",
              [&](const BITMAP *s) { return whole_name_entry_diff(s, name); });
     press_key("Return", "the name on standard output", [&](const BITMAP *) {
-        return game_stdout() == name ? "" : "standard output: \"" + game_stdout() + "\"";
+        return game_stdout() == name + "\n" ? "" : "standard output: \"" + game_stdout() + "\"";
     });
     const std::optional<std::string> top = read_file("top.top");
     EXPECT_EQ(top_file_diff(top), "");
@@ -470,7 +470,7 @@ TEST_F(MemcheckTest, AWholeSessionHasNoErrorsAndNoDefiniteLeaks)
     leave_win_screen();
     const std::string name = type_name({"k"});
     press_key("Return", "the main menu", [](const BITMAP *s) { return menu_diff(s); });
-    EXPECT_EQ(game_stdout(), name);
+    EXPECT_EQ(game_stdout(), name + "\n");
 
     std::vector<TopLine> shown{{name, 150}};
     for (int i = 2; i <= 10; i++)

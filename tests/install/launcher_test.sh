@@ -18,6 +18,15 @@ cp "$src/tools/install/akasztofa.sh" "$prefix/bin/akasztofa"
 cat > "$prefix/lib/akasztofa/akasztofa" <<'PROG'
 #!/bin/sh
 pwd -P > "$AKASZTOFA_STARTED"
+# What the real program does with its options, in short.
+for a; do
+    case $a in
+        --help) echo "Usage: akasztofa"; exit 0 ;;
+        --version | --low-power) ;;
+        *) echo "akasztofa: unknown option '$a'" >&2; exit 2 ;;
+    esac
+done
+for a; do [ "$a" != --version ] || { echo "akasztofa 1.0.0"; exit 0; }; done
 PROG
 chmod 755 "$prefix/bin/akasztofa" "$prefix/lib/akasztofa/akasztofa"
 echo "A 1" > "$prefix/share/akasztofa/top.top"
@@ -58,6 +67,30 @@ done
 home=$tmp/home
 dir=$home/.local/share/akasztofa
 fresh_home() { chmod -R u+w "$home" 2>/dev/null; rm -rf "$home"; mkdir -p "$home"; chmod 777 "$home"; }
+
+# ---- Help, version, a wrong option: the program answers, no player's folder is made ----
+for args in "--help" "--version" "--low-power --help" "--version --low-power" "--bogus"; do
+    case_name="akasztofa $args"
+    fresh_home
+    out=$(cd "$tmp/start" 2>/dev/null || cd "$tmp"; env -u XDG_DATA_HOME HOME="$home" \
+        AKASZTOFA_STARTED="$tmp/out/started" "$prefix/bin/akasztofa" $args 2>"$tmp/out/err")
+    status=$?
+    err=$(cat "$tmp/out/err")
+    [ ! -e "$home/.local" ] || fail "made $(find "$home/.local" | tr '\n' ' ')"
+    case $args in
+        *--help*)
+            [ "$status" = 0 ] && [ -z "$err" ] || fail "status $status: $err"
+            # The program's usage, then the launcher's line naming the folder it would play in.
+            [ "$(printf '%s\n' "$out" | head -1)" = "Usage: akasztofa" ] || fail "no usage: $out"
+            case $out in *"the player's own:"*"  $dir (made at the first start)") ;;
+                *) fail "the player's folder not named: $out" ;; esac ;;
+        *--version*)
+            [ "$status" = 0 ] && [ "$out" = "akasztofa 1.0.0" ] || fail "status $status: $out" ;;
+        *)
+            [ "$status" = 2 ] && [ -z "$out" ] || fail "status $status: $out"
+            case $err in "akasztofa: unknown option '--bogus'") ;; *) fail "error: $err" ;; esac ;;
+    esac
+done
 
 # ---- A first start: the folder, two links, the top list ----
 fresh_home

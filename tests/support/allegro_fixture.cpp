@@ -4,6 +4,7 @@
 
 #include "grafika.h"
 #include "keyboard.h"
+#include "leutes.h"
 #include "timers.h"
 
 #include <cstdio>
@@ -100,6 +101,7 @@ void MunkaTeszt::SetUp()
     betuk_elengedese();
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
+    leutes_alaphelyzet();
     mouse_x = mouse_y = mouse_b = 0;
     clear_bitmap(screen);
     clear_bitmap(vscreen);

@@ -46,12 +46,14 @@ TEST(Opciok, Ertelmezes)
     }
 }
 
-// The usage names the option and every file the game touches in its folder.
+// The usage names the option, every file the game touches in its folder, and
+// the folder the installed command plays in.
 TEST(Opciok, HasznalatMindentMegnevez)
 {
     const std::string h = hasznalat();
     for (const char *szo : {"--low-power", "--help", "--version", "Data/*.bmp", "szavak.txt",
-                            "top.top", "top.top.lock", "standard output"})
+                            "top.top", "top.top.lock", "standard output",
+                            "${XDG_DATA_HOME:-~/.local/share}/akasztofa"})
         EXPECT_NE(h.find(szo), std::string::npos) << szo;
 }
 

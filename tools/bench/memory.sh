@@ -38,7 +38,7 @@ done
 sleep 1                       # the win screen fades
 press Escape "$HOLD"
 sleep 0.3
-press a 2.5                   # the name entry
+press a 2.5                   # the name entry: a held key is one A
 press Return "$HOLD"
 sleep 1
 click 100 220                 # top list
@@ -48,7 +48,7 @@ click 400 510                 # back
 sleep 1
 exit_game "$GAME_PID" "$TMP/game.err"
 # The session went as scripted only if the name entry ran and printed the name.
-grep -q 'AAAA' "$TMP/game.out" || {
+grep -qx 'A' "$TMP/game.out" || {
     echo "the session did not reach the name entry (output: $(cat "$TMP/game.out"))" >&2
     exit 1
 }

@@ -44,14 +44,38 @@ case ${XDG_DATA_HOME:-} in
     *)
         case ${HOME:-} in
             /*) base=$HOME/.local/share ;;
-            *)
-                echo "akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path" >&2
-                exit 1
-                ;;
+            *) base= ;;
         esac
         ;;
 esac
-dir=$base/akasztofa
+dir=${base:+$base/akasztofa}
+
+# Anything but --low-power asks the program for its help, its version or an
+# error, not a game: that leaves the player's folder alone, not even made.
+for arg in "$@"; do
+    [ "$arg" = --low-power ] && continue
+    status=0
+    "$program" "$@" || status=$?
+    for arg in "$@"; do
+        if [ "$arg" = --help ] && [ "$status" = 0 ]; then
+            echo
+            if [ -n "$dir" ]; then
+                echo "Started by this launcher, the game's current folder is the player's own:"
+                echo "  $dir (made at the first start)"
+            else
+                echo "Started by this launcher, the game's current folder is the player's own,"
+                echo "under XDG_DATA_HOME or HOME, neither of which is set to an absolute path."
+            fi
+            break
+        fi
+    done
+    exit "$status"
+done
+
+if [ -z "$dir" ]; then
+    echo "akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path" >&2
+    exit 1
+fi
 if ! mkdir -p -- "$dir" 2>/dev/null && [ ! -d "$dir" ]; then
     echo "akasztofa: cannot make the player's folder $dir" >&2
     exit 1

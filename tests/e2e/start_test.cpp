@@ -1,0 +1,161 @@
+// Starting the game: from a folder without its files (one line says where
+// it looked and how to start it properly, and the game still opens), on a
+// virtual display that has only just started, and on a display whose first
+// connections are refused.
+#include "game_view.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- A folder without the game's files ------------------------------------
+
+struct MissingCase {
+    const char *label;
+    bool data;                // Data/ left in the folder
+    bool words;               // szavak.txt written
+    const char *missing;      // what the line names
+};
+
+const MissingCase MISSING_CASES[] = {
+    {"NoData", false, true, "a Data mappa;"},
+    {"NoWordList", true, false, "a szavak.txt;"},
+    {"Neither", false, false, "a Data mappa es a szavak.txt;"},
+};
+
+void PrintTo(const MissingCase &c, std::ostream *os) { *os << c.label; }
+
+// Right after its window appears the game may not yet listen to the close
+// request (its handler comes after the window): it is sent until the game ends.
+class StartTest : public GameTest {
+public:
+    // The close request, again every half second until the game has ended.
+    std::optional<int> close_until_gone()
+    {
+        for (int i = 0; i < 2 * wait_timeout_s_; i++) {
+            close_window();
+            if (const std::optional<int> st = wait_exit(0.5))
+                return st;
+        }
+        return std::nullopt;
+    }
+};
+
+class MissingFilesTest : public StartTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingFilesTest, SaysWhereItLookedAndStillOpens)
+{
+    const MissingCase &c = GetParam();
+    if (!c.data)
+        fs::remove_all(path("Data"));
+    if (c.words)
+        write_file("szavak.txt", ONE_WORD);
+    start_game();
+    const std::string err = game_stderr();
+    const std::string folder = fs::canonical(work_).string();
+    const std::string line = "akasztofa: a jatek a(z) " + folder +
+                             " mappaban keresi a fajljait, de ott nincs (vagy nem olvashato) " +
+                             c.missing +
+                             " inditsd a forrasbol a \"make run\", telepitve az \"akasztofa\" "
+                             "paranccsal\n";
+    EXPECT_EQ(err.find(line), 0u) << "standard error: " << err;
+    EXPECT_EQ(err.find(line, 1), std::string::npos) << "said twice: " << err;
+    EXPECT_EQ(close_until_gone(), std::optional<int>(0));
+}
+
+TEST_F(StartTest, AFolderWithItsFilesGetsNoLine)
+{
+    write_file("szavak.txt", ONE_WORD);
+    start_at_menu();
+    leave_through_window_close();
+    EXPECT_EQ(game_stderr(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, MissingFilesTest, ::testing::ValuesIn(MISSING_CASES),
+                         [](const ::testing::TestParamInfo<MissingCase> &i) {
+                             return std::string(i.param.label);
+                         });
+
+// ---- Fresh virtual displays -------------------------------------------------
+
+// Each start right after a new X server has told its display number, as the
+// end-to-end tests start: every one must open its window.
+TEST_F(StartTest, OpensOnEveryJustStartedDisplay)
+{
+    int starts = 30;
+    if (const char *n = std::getenv("AKASZTOFA_E2E_FRESH_STARTS"); n && *n)
+        starts = std::atoi(n);
+    write_file("szavak.txt", ONE_WORD);
+    int failed = 0;
+    for (int i = 0; i < starts; i++) {
+        fresh_x_server();
+        try {
+            start_game();
+            const std::optional<int> st = close_until_gone();
+            if (st != 0)
+                throw std::runtime_error("status " + std::to_string(st.value_or(-1)));
+        } catch (const std::exception &e) {
+            failed++;
+            ADD_FAILURE() << "start " << i + 1 << " of " << starts << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << starts << " starts";
+}
+
+// ---- A display that refuses the first connections ---------------------------
+
+// The shim (xopen_refuse) refuses some of the program's connections to the
+// X server: "first" only the very first, "odd" every odd-numbered one, so
+// that the library never starts while the display always opens in between.
+class RefusedStartTest : public StartTest {
+protected:
+    void refuse(const std::string &which)
+    {
+        wrapper_ = {"env", "LD_PRELOAD=" AKASZTOFA_XOPEN_REFUSE, "AKASZTOFA_REFUSE=" + which,
+                    "AKASZTOFA_REFUSE_LOG=" + log()};
+    }
+    std::string log() const { return scratch_ + "/xopen.log"; }
+    // How many connections the shim refused.
+    int refusals() const
+    {
+        std::ifstream in(log());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line == "refused";
+        return n;
+    }
+};
+
+TEST_F(RefusedStartTest, AFirstRefusalIsTriedAgain)
+{
+    write_file("szavak.txt", ONE_WORD);
+    refuse("first");
+    start_at_menu();
+    leave_through_window_close();
+    EXPECT_EQ(game_stderr(), "");
+    EXPECT_EQ(refusals(), 1);
+}
+
+TEST_F(RefusedStartTest, ARefusalThatLastsGivesUpWithOneLine)
+{
+    write_file("szavak.txt", ONE_WORD);
+    refuse("odd");
+    EXPECT_THROW(start_game(), std::runtime_error);
+    EXPECT_EQ(game_.status(), std::optional<int>(1));
+    EXPECT_EQ(game_stderr(), "akasztofa: az Allegro nem indult el: a(z) \"" + x_.display() +
+                                 "\" X kijelzo most megnyilik, de az Allegro X rendszere nem "
+                                 "indult el rajta (nem mondta, miert)\n");
+    EXPECT_EQ(game_stdout(), "");
+    // Tried a few times before giving up, not once.
+    EXPECT_GE(refusals(), 3);
+}
+
+} // namespace
+} // namespace e2e

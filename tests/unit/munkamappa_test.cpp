@@ -1,0 +1,66 @@
+// The start-up line about a working folder without the game's files.
+#include "allegro_fixture.h"
+
+#include "munkamappa.h"
+
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Munkamappa = MunkaTeszt;
+
+TEST_F(Munkamappa, AHianyzoFajlokSora)
+{
+    struct Eset {
+        const char *nev;
+        bool data_mappa, data_fajl, szavak, szavak_mappa;
+        const char *hiany; // "" when nothing is missing
+    };
+    const Eset esetek[] = {
+        {"minden megvan", true, false, true, false, ""},
+        {"nincs Data", false, false, true, false, "a Data mappa;"},
+        {"a Data egy fajl", false, true, true, false, "a Data mappa;"},
+        {"nincs szavak.txt", true, false, false, false, "a szavak.txt;"},
+        {"a szavak.txt egy mappa", true, false, false, true, "a szavak.txt;"},
+        {"egyik sincs", false, false, false, false, "a Data mappa es a szavak.txt;"},
+    };
+    for (const Eset &e : esetek) {
+        std::system("rm -rf Data szavak.txt");
+        if (e.data_mappa)
+            tesztkep("hatter.bmp", 8, 8);
+        if (e.data_fajl)
+            fajl_ir("Data", "");
+        if (e.szavak)
+            fajl_ir("szavak.txt", "1\nkutya\n");
+        if (e.szavak_mappa)
+            mkdir("szavak.txt", 0755);
+        const std::string sor = munkamappa_hiany();
+        if (!*e.hiany) {
+            EXPECT_EQ(sor, "") << e.nev;
+            continue;
+        }
+        // One line: the folder looked in, what is missing, how to start the game.
+        EXPECT_EQ(sor.find('\n'), sor.size() - 1) << e.nev << ": " << sor;
+        EXPECT_EQ(sor.rfind("akasztofa: ", 0), 0u) << sor;
+        EXPECT_NE(sor.find(" " + mappa + " mappaban"), std::string::npos) << e.nev << ": " << sor;
+        EXPECT_NE(sor.find("nincs (vagy nem olvashato) " + std::string(e.hiany)),
+                  std::string::npos)
+            << e.nev << ": " << sor;
+        EXPECT_NE(sor.find("\"make run\""), std::string::npos) << sor;
+        EXPECT_NE(sor.find("\"akasztofa\""), std::string::npos) << sor;
+    }
+}
+
+// An unreadable Data folder counts as missing (only as a user the modes bind).
+TEST_F(Munkamappa, OlvashatatlanData)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    tesztkep("hatter.bmp", 8, 8);
+    fajl_ir("szavak.txt", "1\nkutya\n");
+    chmod("Data", 0);
+    const std::string sor = munkamappa_hiany();
+    chmod("Data", 0755);
+    EXPECT_NE(sor.find("a Data mappa;"), std::string::npos) << sor;
+}
