@@ -28,7 +28,9 @@ std::string adat_utvonal(const char *fajlnev)
 // against these bounds and the file's real length, and only then is the
 // same open file decoded, never read past the pixels its header promised.
 
-constexpr std::int64_t KEP_MAX_OLDAL = 4096;                  // pixels, per side
+// The screen is 800 x 600: a longer side is no picture of the game, and a
+// 4096 x 4096 one takes over a second to decode.
+constexpr std::int64_t KEP_MAX_OLDAL = 2048;                  // pixels, per side
 constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
 constexpr std::int64_t KEP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
 
@@ -80,6 +82,11 @@ static const char *bmp_hiba(const std::vector<unsigned char> &fajl, std::int64_t
     const std::int64_t kezdet = le32(b + 10);
     if (kezdet < 14 + static_cast<std::int64_t>(fejmeret) || kezdet > KEP_MAX_ELTOLAS)
         return "hibas adateltolas";
+    // The library takes the palette to be everything between the header and
+    // the pixels; an index past its end would read a colour never written.
+    const std::int64_t szinek = (kezdet - 14 - fejmeret) / (fejmeret == 40 ? 4 : 3);
+    if (bitek <= 8 && szinek < (std::int64_t{1} << bitek))
+        return "rovid paletta";
     *kell = kezdet + sor * h;
     return nullptr;
 }
@@ -200,7 +207,11 @@ BITMAP *kep_betolt_ut(const char *utvonal)
     o->fd = fd;
     o->maradt = kell;
     PACKFILE *pf = pack_fopen_vtable(&olvaso_vtable, o.get());
-    BITMAP *kep = pf ? load_bmp_pf(pf, nullptr) : nullptr;
+    // A palette of our own, cleared: the library reads all 256 entries to
+    // convert a 1- or 4-bit picture, even those the file cannot hold.
+    PALETTE paletta;
+    std::memset(paletta, 0, sizeof paletta);
+    BITMAP *kep = pf ? load_bmp_pf(pf, paletta) : nullptr;
     if (pf)
         pack_fclose(pf);
     close(fd);

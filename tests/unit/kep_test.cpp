@@ -51,6 +51,15 @@ std::string bmp(std::int32_t w, std::int32_t h, int bits, std::size_t adat, int 
 // The honest pixel bytes of a w x h picture at `bits` bits (rows padded to 4 bytes).
 std::size_t pixelbajt(int w, int h, int bits) { return static_cast<std::size_t>((w * bits + 31) / 32 * 4) * h; }
 
+// A paletted w x h picture whose palette holds `szinek` entries, every one
+// of them grey 0x7f, as are all its pixel bytes.
+std::string palettas(int w, int h, int bits, int szinek)
+{
+    std::string b = bmp(w, h, bits, 4 * szinek + pixelbajt(w, h, bits));
+    le32(b, 10, 54 + 4 * szinek);
+    return b;
+}
+
 std::size_t sorok(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
 
 class Kepbetoltes : public MunkaTeszt {};
@@ -64,23 +73,30 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
     struct Eset {
         const char *nev;
         int w, h, bits;
+        int szinek; // palette entries, for 8 bits and fewer
     };
     const Eset esetek[] = {
-        {"2 x 2, 24 bit", 2, 2, 24},
-        {"3 x 5, 24 bit (paddolt sorok)", 3, 5, 24},
-        {"4096 x 1, 32 bit", 4096, 1, 32},
-        {"1 x 4096, 24 bit", 1, 4096, 24},
+        {"2 x 2, 24 bit", 2, 2, 24, 0},
+        {"3 x 5, 24 bit (paddolt sorok)", 3, 5, 24, 0},
+        {"2048 x 1, 32 bit", 2048, 1, 32, 0},
+        {"1 x 2048, 24 bit", 1, 2048, 24, 0},
+        {"5 x 3, 1 bit, 2 szin", 5, 3, 1, 2},
+        {"5 x 3, 4 bit, 16 szin", 5, 3, 4, 16},
+        {"5 x 3, 8 bit, 256 szin", 5, 3, 8, 256},
     };
     mkdir("Data", 0755);
     for (const Eset &e : esetek) {
-        fajl_ir("Data/jo.bmp", bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
+        fajl_ir("Data/jo.bmp", e.bits <= 8 ? palettas(e.w, e.h, e.bits, e.szinek)
+                                           : bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
         testing::internal::CaptureStderr();
         BITMAP *k = kep_betolt("jo.bmp");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << e.nev;
         ASSERT_NE(k, nullptr) << e.nev;
         EXPECT_EQ(k->w, e.w) << e.nev;
         EXPECT_EQ(k->h, e.h) << e.nev;
-        EXPECT_EQ(rgb(k, e.w - 1, e.h - 1), rgb(0x7f, 0x7f, 0x7f)) << e.nev;
+        // A palette keeps 6 bits a channel, which the library scales back up.
+        const int szurke = e.bits <= 8 ? _rgb_scale_6[0x7f / 4] : 0x7f;
+        EXPECT_EQ(rgb(k, e.w - 1, e.h - 1), rgb(szurke, szurke, szurke)) << e.nev;
         kep_elenged(k);
     }
     // And the library's own writer's picture, as the test pictures are made.
@@ -121,6 +137,18 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"nulla szelesseg", bmp(0, 4, 24, 64)},
         {"nulla magassag", bmp(4, 0, 24, 64)},
         {"4097 x 1 (a teljes adattal)", bmp(4097, 1, 24, pixelbajt(4097, 1, 24))},
+        // Sides the 800 x 600 screen could never show, each with all its pixels.
+        {"2049 x 1, 24 bit", bmp(2049, 1, 24, pixelbajt(2049, 1, 24))},
+        {"1 x 2049, 24 bit", bmp(1, 2049, 24, pixelbajt(1, 2049, 24))},
+        {"4096 x 4096, 1 bit", palettas(4096, 4096, 1, 2)},
+        // Palettes shorter than the depth needs: the library would read
+        // colours that the file never gave.
+        {"1 bit, 1 szin", palettas(8, 2, 1, 1)},
+        {"4 bit, 2 szin", palettas(8, 2, 4, 2)},
+        {"4 bit, 15 szin", palettas(8, 2, 4, 15)},
+        {"8 bit, 16 szin", palettas(8, 2, 8, 16)},
+        {"8 bit, 255 szin", palettas(8, 2, 8, 255)},
+        {"4 bit, paletta nelkul", palettas(8, 2, 4, 0)},
         {"csonka pixeladat", bmp(100, 100, 24, pixelbajt(100, 100, 24) - 1)},
         {"csonka fejlec", bmp(2, 2, 24, 0).substr(0, 40)},
         {"csak a BM", "BM"},
