@@ -28,26 +28,30 @@ bench_xvfb
 HZ=$(getconf CLK_TCK)
 
 
-# "TID TICKS" for each thread of process $1, TICKS its utime + stime
-# (fields 14 and 15; the command name in field 2 has no spaces here).
+# "TID TICKS NS" for each thread of process $1: TICKS its utime + stime
+# (fields 14 and 15; the command name in field 2 has no spaces here), NS its
+# time on a CPU in nanoseconds (the first field of schedstat; 0 without it).
 threads() {
     for t in /proc/"$1"/task/*; do
-        printf '%s %s\n' "${t##*/}" "$(awk '{ print $14 + $15 }' "$t/stat")"
+        printf '%s %s %s\n' "${t##*/}" "$(awk '{ print $14 + $15 }' "$t/stat")" \
+            "$(awk '{ print $1 }' "$t/schedstat" 2>/dev/null || echo 0)"
     done | sort
 }
 now() { date +%s.%N; }
 
-# Measures process $1 for IDLE_SECONDS. Prints the whole process's share of
-# one core, then the main thread's, then each other thread's (the library's
-# background and timer threads), in percent.
+# Measures process $1 for IDLE_SECONDS. Prints, in percent of one core: the
+# whole process, its main thread and each other thread (the library's
+# background and timer threads) from utime + stime; then the whole process
+# and the main thread from schedstat, far finer than a clock tick.
 measure() {
     threads "$1" > "$TMP/t0"; t0=$(now)
     sleep "$IDLE_SECONDS"
     threads "$1" > "$TMP/t1"; t1=$(now)
     join "$TMP/t0" "$TMP/t1" | sort -n | awk -v pid="$1" -v hz="$HZ" -v t0="$t0" -v t1="$t1" '
-        { d = 100 * ($3 - $2) / hz / (t1 - t0); all += d
-          if ($1 == pid) main = d; else rest = rest sprintf(" %.2f", d) }
-        END { printf "%.2f %.2f%s\n", all, main, rest }'
+        { d = 100 * ($4 - $2) / hz / (t1 - t0); all += d
+          n = ($5 - $3) / 1e7 / (t1 - t0); nall += n
+          if ($1 == pid) { main = d; nmain = n } else rest = rest sprintf(" %.2f", d) }
+        END { printf "%.2f %.2f %.3f %.3f%s\n", all, main, nall, nmain, rest }'
 }
 
 # One session; $1: a label, then the program's arguments. Writes $TMP/$1.<screen>.
@@ -105,9 +109,13 @@ for ticks in menu all; do
     BENCH_PIDS=
 done
 
-cols() { awk '{ o = ""; for (i = 3; i <= NF; i++) o = o (i > 3 ? " + " : "") $i; printf "%6.2f%% %6.2f%%   %s\n", $1, $2, o }' "$1"; }
+cols() {
+    awk '{ o = ""; for (i = 5; i <= NF; i++) o = o (i > 5 ? " + " : "") $i
+           printf "%6.2f%% %6.2f%%   %-16s %7.3f%% %7.3f%%\n", $1, $2, o, $3, $4 }' "$1"
+}
 echo "== Idle CPU of each screen, % of one core over $IDLE_SECONDS s, per thread (resolution $(awk -v hz="$HZ" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.2f", 100 / hz / s }') %)"
-printf '%-22s %8s %8s   %s\n' "" "process" "main" "other threads"
+printf '%-22s %8s %8s   %-16s %8s %8s\n' "" "process" "main" "other threads" "process" "main"
+printf '%-22s %s\n' "" "(utime + stime)                      (schedstat)"
 for s in menu game win name toplist; do
     printf '%-22s %s\n' "$s, default" "$(cols "$TMP/default.$s")"
     printf '%-22s %s\n' "$s, --low-power" "$(cols "$TMP/low-power.$s")"
