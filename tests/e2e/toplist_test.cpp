@@ -2,16 +2,9 @@
 // opens, the lightning behind them, the back button, and keys that do nothing.
 #include "game_view.h"
 
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -50,28 +43,6 @@ const ListCase LISTS[] = {
 
 class ToplistTest : public GameTest {
 protected:
-    // Rewrites Data/NAME of the game's folder in place with `p` (the same
-    // size, the same file) and sets its modification time back to what it
-    // was: the edit a picture cache is most likely to miss.
-    void edit_picture_in_place(const std::string &name, BITMAP *p)
-    {
-        const std::string file = path("Data/" + name), tmp = scratch_ + "/edited.bmp";
-        struct stat before;
-        if (stat(file.c_str(), &before) != 0 || save_bmp(tmp.c_str(), p, nullptr) != 0)
-            throw std::runtime_error("cannot prepare the edit of " + file);
-        std::ifstream in(tmp, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        const int fd = open(file.c_str(), O_WRONLY);
-        const bool written = fd >= 0 && pwrite(fd, bytes.data(), bytes.size(), 0) ==
-                                            static_cast<ssize_t>(bytes.size());
-        if (fd >= 0)
-            close(fd);
-        const timespec times[2] = {before.st_atim, before.st_mtim};
-        if (!written || bytes.size() != static_cast<std::size_t>(before.st_size) ||
-            utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
-            throw std::runtime_error("cannot edit " + file + " in place");
-    }
-
     void SetUp() override
     {
         GameTest::SetUp();
@@ -170,22 +141,14 @@ TEST_F(ToplistTest, AnEditedPictureShowsAtTheNextPass)
     const ListCase &c = LISTS[0];
     start_with_list_open(c);
     move(PARK.x, PARK.y);
-    // The same pictures with every colour inverted.
-    const auto inverted = [](const char *name) {
-        Picture p = data_picture(name);
-        for (int y = 0; y < p->h; y++)
-            for (int x = 0; x < p->w; x++)
-                put_rgb(p.get(), x, y, rgb_at(p.get(), x, y) ^ 0xFFFFFF);
-        return p;
-    };
-    const Picture back = inverted("back1.bmp");
+    const Picture back = inverted_picture("back1.bmp");
     edit_picture_in_place("back1.bmp", back.get());
     const Point b = button(Button::Back).at;
     wait_for("the edited back button", [&](const BITMAP *s) {
         return region_diff(s, b.x, b.y, back.get(), "the back button");
     });
     // The sky above the list and left of it, clear of text and button.
-    const Picture sky = inverted("villam1.bmp");
+    const Picture sky = inverted_picture("villam1.bmp");
     edit_picture_in_place("villam1.bmp", sky.get());
     const Picture corner = copy_picture(sky.get(), 0, 0, 390, 140);
     wait_for("the edited first lightning frame", [&](const BITMAP *s) {
