@@ -29,7 +29,7 @@ std::string adat_utvonal(const char *fajlnev)
 // same open file decoded, never read past the pixels its header promised.
 
 // The screen is 800 x 600: a longer side is no picture of the game, and a
-// 4096 x 4096 one takes over a second to decode.
+// 4096 x 4096 one takes most of a second to decode.
 constexpr std::int64_t KEP_MAX_OLDAL = 2048;                  // pixels, per side
 constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
 constexpr std::int64_t KEP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
