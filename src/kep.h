@@ -21,7 +21,8 @@ BITMAP *kep_betolt(const char *fajlnev);
 
 // What a pass uses to load the picture it shows: keeps the picture in `kep`
 // when it was loaded by this call from the same path and the file is still
-// the same (device, inode, size, modification time to the nanosecond);
+// the same (device, inode, size, modification and change times to the
+// nanosecond);
 // otherwise releases it and loads the file. An edited picture shows at the
 // next pass; an unchanged one costs a stat. True when `kep` changed.
 bool kep_frissit_ut(BITMAP *&kep, const char *utvonal);
