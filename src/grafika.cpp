@@ -139,10 +139,10 @@ void grafika_ki()
 }
 
 // Only the band of rows in which the frame differs from what the screen
-// holds is copied, and nothing when they are the same: an idle screen
-// composes the same frame pass after pass. The screen's own memory is the
-// reference, so whatever was drawn straight onto it (the guess messages)
-// is always covered by the next frame.
+// holds is copied, one row when they are the same: an idle screen composes
+// the same frame pass after pass. The screen's own memory is the reference,
+// so whatever was drawn straight onto it (the guess messages) is always
+// covered by the next frame.
 void vscreen_kirajzol()
 {
     const int w = std::min({SCREEN_W, vscreen->w, screen->w});
@@ -163,6 +163,9 @@ void vscreen_kirajzol()
     while (y1 > y0 && egyezik(y1))
         y1--;
     bmp_unwrite_line(screen);
-    if (y0 < h)
-        blit(vscreen, screen, 0, y0, 0, y0, SCREEN_W, y1 - y0 + 1);
+    // Every copy reaches the window: one destroyed from outside answers
+    // with an X error, which ends the program (x_hiba), even on an idle screen.
+    if (y0 == h)
+        y0 = y1 = 0;
+    blit(vscreen, screen, 0, y0, 0, y0, SCREEN_W, y1 - y0 + 1);
 }
