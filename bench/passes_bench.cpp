@@ -4,6 +4,7 @@
 // top.top (the game's own files), as the game does.
 #include "allegro_nodisplay.h"
 #include "grafika.h"
+#include "kep.h"
 #include "keyboard.h"
 #include "screen_end.h"
 #include "screen_game.h"
@@ -46,6 +47,10 @@ const Cel celok[] = {
     {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
     {"BM_NevmegadasLepes", "name-entry pass (nevmegadas_lepes)", 0, 80},
     {"BM_TextoutHack", "textout_hack at 3.0", 0, 0},
+    {"BM_KepBetoltes", "decode villam1.bmp (kep_betolt)", 0, 0},
+    {"BM_KonyvtarBetoltes", "decode villam1.bmp (load_bitmap)", 0, 0},
+    {"BM_KirajzolasVaratlan", "frame copy, frame unchanged", 0, 0},
+    {"BM_KirajzolasUj", "frame copy, every row changed", 0, 0},
 };
 
 bool van_adat()
@@ -169,6 +174,53 @@ void BM_TextoutHack(benchmark::State &state)
         textout_hack(vscreen, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", 0);
 }
 BENCHMARK(BM_TextoutHack);
+
+// A full-screen picture through the game's loader, and through the library's.
+void BM_KepBetoltes(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BITMAP *k = kep_betolt("villam1.bmp");
+        if (!k)
+            state.SkipWithError("no Data/villam1.bmp");
+        kep_elenged(k);
+    }
+}
+BENCHMARK(BM_KepBetoltes);
+
+void BM_KonyvtarBetoltes(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BITMAP *k = load_bitmap("Data/villam1.bmp", nullptr);
+        if (!k)
+            state.SkipWithError("no Data/villam1.bmp");
+        else
+            destroy_bitmap(k);
+    }
+}
+BENCHMARK(BM_KonyvtarBetoltes);
+
+// The frame copy when the screen already holds the frame (an idle screen),
+// and when every row differs (each copy follows a change of the whole frame).
+void BM_KirajzolasVaratlan(benchmark::State &state)
+{
+    jatek_kep();
+    vscreen_kirajzol();
+    for (auto _ : state)
+        vscreen_kirajzol();
+}
+BENCHMARK(BM_KirajzolasVaratlan);
+
+void BM_KirajzolasUj(benchmark::State &state)
+{
+    jatek_kep();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clear_bitmap(screen);
+        state.ResumeTiming();
+        vscreen_kirajzol();
+    }
+}
+BENCHMARK(BM_KirajzolasUj);
 
 // ---- The report -------------------------------------------------------------
 

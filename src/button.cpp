@@ -14,8 +14,7 @@ bool gomb_kattintva(Gomb g) { return gombon(g, mouse_x, mouse_y) && (mouse_b & 1
 
 void gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
 {
-    kep_elenged(kep);
-    kep = kep_betolt(gombon(g, mouse_x, mouse_y) ? kiemelt : normal);
+    kep_frissit(kep, gombon(g, mouse_x, mouse_y) ? kiemelt : normal);
 }
 
 void gomb_rajz(BITMAP *kep, Gomb g)

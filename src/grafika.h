@@ -28,7 +28,8 @@ int grafika_be(int resx, int resy);
 // Called by main at the end: releases the back buffer and stops the library.
 void grafika_ki();
 
-// The copy of the back buffer to the visible screen, full size.
+// The copy of the back buffer to the visible screen, full size: afterwards
+// the screen holds the frame. Rows it already holds are not copied again.
 void vscreen_kirajzol();
 
 #endif

@@ -28,7 +28,9 @@ std::string adat_utvonal(const char *fajlnev)
 // against these bounds and the file's real length, and only then is the
 // same open file decoded, never read past the pixels its header promised.
 
-constexpr std::int64_t KEP_MAX_OLDAL = 4096;                  // pixels, per side
+// The screen is 800 x 600: a longer side is no picture of the game, and a
+// 4096 x 4096 one takes most of a second to decode.
+constexpr std::int64_t KEP_MAX_OLDAL = 2048;                  // pixels, per side
 constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
 constexpr std::int64_t KEP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
 
@@ -38,9 +40,17 @@ static std::uint32_t le32(const unsigned char *p)
 }
 static int le16(const unsigned char *p) { return p[0] | (p[1] << 8); }
 
+// What the checked header says: enough to decode the plain 24-bit rows ourselves.
+struct Fejlec {
+    std::int64_t kell = 0;   // the file's length up to the end of its pixels
+    std::int64_t kezdet = 0; // where the pixels start
+    int w = 0, h = 0, bitek = 0;
+    bool windows3 = false, tomoritetlen = false;
+};
+
 // Why the library must not see this BMP's header, or nullptr when it may;
-// then *kell is the file's length up to the end of its pixels.
-static const char *bmp_hiba(const std::vector<unsigned char> &fajl, std::int64_t *kell)
+// then *f holds what the header says.
+static const char *bmp_hiba(const std::vector<unsigned char> &fajl, Fejlec *f)
 {
     const unsigned char *b = fajl.data();
     if (fajl.size() < 2 || b[0] != 'B' || b[1] != 'M')
@@ -80,8 +90,66 @@ static const char *bmp_hiba(const std::vector<unsigned char> &fajl, std::int64_t
     const std::int64_t kezdet = le32(b + 10);
     if (kezdet < 14 + static_cast<std::int64_t>(fejmeret) || kezdet > KEP_MAX_ELTOLAS)
         return "hibas adateltolas";
-    *kell = kezdet + sor * h;
+    // The library takes the palette to be everything between the header and
+    // the pixels; an index past its end would read a colour never written.
+    const std::int64_t szinek = (kezdet - 14 - fejmeret) / (fejmeret == 40 ? 4 : 3);
+    if (bitek <= 8 && szinek < (std::int64_t{1} << bitek))
+        return "rovid paletta";
+    f->kell = kezdet + sor * h;
+    f->kezdet = kezdet;
+    f->w = static_cast<int>(w);
+    f->h = static_cast<int>(h);
+    f->bitek = bitek;
+    f->windows3 = fejmeret == 40;
+    f->tomoritetlen = tomorites == 0;
     return nullptr;
+}
+
+// Reads exactly n bytes, or says it could not.
+static bool teljes_olvasas(int fd, unsigned char *cel, std::size_t n)
+{
+    while (n > 0) {
+        const ssize_t k = read(fd, cel, n);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k <= 0)
+            return false;
+        cel += k;
+        n -= static_cast<std::size_t>(k);
+    }
+    return true;
+}
+
+// Plain 24-bit rows (bottom up, each padded to 4 bytes) straight into a
+// 32-bit bitmap: the pixels the library's reader and its conversion give,
+// at a fraction of the time and without its 24-bit copy in between. NULL
+// when the file ends early (it was cut short since its length was checked).
+static BITMAP *bmp24_dekodol(int fd, const Fejlec &f)
+{
+    if (lseek(fd, f.kezdet, SEEK_SET) != f.kezdet)
+        return nullptr;
+    BITMAP *kep = create_bitmap_ex(32, f.w, f.h);
+    if (!kep)
+        return nullptr;
+    const std::size_t sor = (static_cast<std::size_t>(f.w) * 3 + 3) / 4 * 4;
+    const std::size_t egyszerre = std::max<std::size_t>(1, 64 * 1024 / sor); // rows per read
+    const auto puffer = std::make_unique<unsigned char[]>(sor * egyszerre);
+    for (int y = f.h - 1; y >= 0;) {
+        const std::size_t n = std::min<std::size_t>(egyszerre, static_cast<std::size_t>(y) + 1);
+        if (!teljes_olvasas(fd, puffer.get(), n * sor)) {
+            destroy_bitmap(kep);
+            return nullptr;
+        }
+        for (std::size_t k = 0; k < n; k++, y--) {
+            const unsigned char *p = puffer.get() + k * sor;
+            std::uint32_t *cel = reinterpret_cast<std::uint32_t *>(kep->line[y]);
+            for (int px = 0; px < f.w; px++, p += 3) // blue, green, red
+                cel[px] = (static_cast<std::uint32_t>(p[2]) << _rgb_r_shift_32) |
+                          (static_cast<std::uint32_t>(p[1]) << _rgb_g_shift_32) |
+                          (static_cast<std::uint32_t>(p[0]) << _rgb_b_shift_32);
+        }
+    }
+    return kep;
 }
 
 // The checked file as the library's file interface reads it: straight from
@@ -159,7 +227,9 @@ static void kep_elutasitva(const char *utvonal, const char *miert)
         std::fprintf(stderr, "akasztofa: a kep nem hasznalhato (%s): %s\n", utvonal, miert);
 }
 
-BITMAP *kep_betolt_ut(const char *utvonal)
+// The loader behind kep_betolt_ut; *forras is the file decoded (valid when
+// a picture is returned).
+static BITMAP *betolt(const char *utvonal, struct stat *forras)
 {
     // Without blocking (a FIFO must not stop the game) and regular files only.
     const int fd = open(utvonal, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -168,7 +238,7 @@ BITMAP *kep_betolt_ut(const char *utvonal)
             kep_elutasitva(utvonal, std::strerror(errno));
         return nullptr; // a missing picture is simply not drawn
     }
-    struct stat st;
+    struct stat &st = *forras;
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         kep_elutasitva(utvonal, "nem kozonseges fajl");
@@ -186,32 +256,108 @@ BITMAP *kep_betolt_ut(const char *utvonal)
         van += static_cast<std::size_t>(n);
     }
     fejlec.resize(van);
-    std::int64_t kell = 0;
-    const char *hiba = bmp_hiba(fejlec, &kell);
-    if (!hiba && st.st_size < kell)
+    Fejlec f;
+    const char *hiba = bmp_hiba(fejlec, &f);
+    if (!hiba && st.st_size < f.kell)
         hiba = "rovidebb, mint a fejlece mondja";
-    if (hiba || lseek(fd, 0, SEEK_SET) != 0) {
+    if (hiba) {
         close(fd);
-        kep_elutasitva(utvonal, hiba ? hiba : std::strerror(errno));
+        kep_elutasitva(utvonal, hiba);
+        return nullptr;
+    }
+    // Every picture of the game is plain 24-bit; anything else goes to the library.
+    if (f.windows3 && f.tomoritetlen && f.bitek == 24 && get_color_depth() == 32 &&
+        (get_color_conversion() & COLORCONV_24_TO_32)) {
+        BITMAP *kep = bmp24_dekodol(fd, f);
+        close(fd);
+        if (!kep)
+            kep_elutasitva(utvonal, "rovidebb, mint a fejlece mondja");
+        return kep;
+    }
+    if (lseek(fd, 0, SEEK_SET) != 0) {
+        close(fd);
+        kep_elutasitva(utvonal, std::strerror(errno));
         return nullptr;
     }
     // The 64 KiB buffer lives on the heap, not on the stack of every load.
     const auto o = std::make_unique<Olvaso>();
     o->fd = fd;
-    o->maradt = kell;
+    o->maradt = f.kell;
     PACKFILE *pf = pack_fopen_vtable(&olvaso_vtable, o.get());
-    BITMAP *kep = pf ? load_bmp_pf(pf, nullptr) : nullptr;
+    // A palette of our own, cleared: the library reads all 256 entries to
+    // convert a 1- or 4-bit picture, even those the file cannot hold.
+    PALETTE paletta;
+    std::memset(paletta, 0, sizeof paletta);
+    BITMAP *kep = pf ? load_bmp_pf(pf, paletta) : nullptr;
     if (pf)
         pack_fclose(pf);
     close(fd);
     return kep;
 }
 
+BITMAP *kep_betolt_ut(const char *utvonal)
+{
+    struct stat forras;
+    return betolt(utvonal, &forras);
+}
+
 BITMAP *kep_betolt(const char *fajlnev) { return kep_betolt_ut(adat_utvonal(fajlnev).c_str()); }
+
+// ---- Refresh --------------------------------------------------------------------
+// The pictures loaded by kep_frissit that are still alive, with the file
+// each came from. A handful at a time: a screen's own pictures.
+
+struct Forras {
+    BITMAP *kep;
+    std::string utvonal;
+    dev_t dev;
+    ino_t ino;
+    off_t meret;
+    timespec mtim, ctim; // ctime too: it moves with any write, whatever mtime is set to
+};
+static std::vector<Forras> forrasok;
+
+static bool ugyanaz(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+static std::vector<Forras>::iterator forras(BITMAP *kep)
+{
+    return std::find_if(forrasok.begin(), forrasok.end(),
+                        [kep](const Forras &f) { return f.kep == kep; });
+}
+
+bool kep_frissit_ut(BITMAP *&kep, const char *utvonal)
+{
+    if (kep) {
+        const auto f = forras(kep);
+        struct stat st;
+        if (f != forrasok.end() && f->utvonal == utvonal && stat(utvonal, &st) == 0 &&
+            st.st_dev == f->dev && st.st_ino == f->ino && st.st_size == f->meret &&
+            ugyanaz(st.st_mtim, f->mtim) && ugyanaz(st.st_ctim, f->ctim))
+            return false;
+    }
+    const bool volt = kep != nullptr;
+    kep_elenged(kep);
+    struct stat st;
+    kep = betolt(utvonal, &st);
+    if (kep)
+        forrasok.push_back({kep, utvonal, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim});
+    return volt || kep;
+}
+
+bool kep_frissit(BITMAP *&kep, const char *fajlnev)
+{
+    return kep_frissit_ut(kep, adat_utvonal(fajlnev).c_str());
+}
 
 void kep_elenged(BITMAP *&kep)
 {
     if (kep) {
+        const auto f = forras(kep);
+        if (f != forrasok.end())
+            forrasok.erase(f);
         destroy_bitmap(kep);
         kep = nullptr;
     }

@@ -1,6 +1,7 @@
 // Pictures: the one loader every picture of the game goes through, which
-// checks a BMP's header before the library decodes it, and their release.
-// Part of the platform layer; used by every module that shows a picture.
+// checks a BMP's header before anything decodes it, the refresh that decodes
+// a file again only when it changed, and their release. Part of the
+// platform layer; used by every module that shows a picture.
 #ifndef AKASZTOFA_KEP_H
 #define AKASZTOFA_KEP_H
 
@@ -17,6 +18,15 @@ std::string adat_utvonal(const char *fajlnev);
 // The first takes a whole path, the second a file name in Data.
 BITMAP *kep_betolt_ut(const char *utvonal);
 BITMAP *kep_betolt(const char *fajlnev);
+
+// What a pass uses to load the picture it shows: keeps the picture in `kep`
+// when it was loaded by this call from the same path and the file is still
+// the same (device, inode, size, modification and change times to the
+// nanosecond);
+// otherwise releases it and loads the file. An edited picture shows at the
+// next pass; an unchanged one costs a stat. True when `kep` changed.
+bool kep_frissit_ut(BITMAP *&kep, const char *utvonal);
+bool kep_frissit(BITMAP *&kep, const char *fajlnev);
 
 // Releases a picture if there is one and clears the pointer.
 void kep_elenged(BITMAP *&kep);

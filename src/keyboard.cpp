@@ -105,9 +105,7 @@ void betuk_elengedese()
 {
     for (int i = 0; i < BETU_DB; i++) {
         for (int s = 0; s < 3; s++) {
-            if (kepek[i][s])
-                destroy_bitmap(kepek[i][s]);
-            kepek[i][s] = nullptr;
+            kep_elenged(kepek[i][s]);
             betoltve[i][s] = false;
         }
         x[i].kep = nullptr;

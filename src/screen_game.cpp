@@ -64,8 +64,7 @@ static void keret(Jatek &j)
     ellenoriz();
     // Past the last stage (two wrong keys in one frame) the full figure still shows.
     j.str[STR_SZAMJEGY] = static_cast<char>('0' + (j.elet < ELETEK ? j.elet : ELETEK));
-    kep_elenged(j.ember);
-    j.ember = kep_betolt_ut(j.str);
+    kep_frissit_ut(j.ember, j.str);
     if (j.ember)
         blit(j.ember, vscreen, 0, 0, EMBER_X, EMBER_Y, EMBER_W, EMBER_H);
     kiirszo();

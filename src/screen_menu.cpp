@@ -7,13 +7,30 @@
 #include "screen_toplist.h"
 #include "timers.h"
 
+#include <algorithm>
+
+// The overlay laid over the background once, as every pass would lay it,
+// when the overlay reaches no further than the background: then the
+// overlay is no longer needed (nor its 1.9 MB), and a pass draws one full
+// picture instead of two.
+static void hatter_osszerak(Menu &m)
+{
+    if (!m.hatter || !m.hatter2 ||
+        std::min(m.hatter2->w, SCREEN_W) > std::min(m.hatter->w, SCREEN_W) ||
+        std::min(m.hatter2->h, SCREEN_H) > std::min(m.hatter->h, SCREEN_H))
+        return;
+    masked_blit(m.hatter2, m.hatter, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    kep_elenged(m.hatter2);
+}
+
 void menu_kezdes(Menu &m)
 {
     m.hatter = kep_betolt("menuhatter.bmp");
     m.hatter2 = kep_betolt("menuhatter2.bmp");
-    m.top = kep_betolt("top101.bmp");
-    m.start = kep_betolt("start1.bmp");
-    m.exit = kep_betolt("exit1.bmp");
+    kep_frissit(m.top, "top101.bmp");
+    kep_frissit(m.start, "start1.bmp");
+    kep_frissit(m.exit, "exit1.bmp");
+    hatter_osszerak(m);
     idozito(menuf, MENU_PERIODUS);
     m.kilep = 0;
     show_mouse(screen);

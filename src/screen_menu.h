@@ -7,7 +7,7 @@
 #include <allegro.h>
 
 struct Menu {
-    BITMAP *hatter, *hatter2;
+    BITMAP *hatter, *hatter2; // hatter2 laid over hatter at set-up, when it fits (then NULL)
     BITMAP *start, *top, *exit;
     int kilep; // 1 once the exit button has been clicked
 };

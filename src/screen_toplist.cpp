@@ -10,19 +10,17 @@
 constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
 constexpr int STR_SZAMJEGY = 11; // "Data/villamN.bmp": the frame digit
 
-static void keret_betolt(Toplap &t)
-{
-    t.str[STR_SZAMJEGY] = t.i;
-    kep_elenged(t.hatter);
-    t.hatter = kep_betolt_ut(t.str);
-}
+// The frame to show from now on. It is decoded by the next pass, which
+// draws it: of a backlog of lightning ticks worked off at once only the
+// last frame is ever shown, and the same file is not decoded twice in a row.
+static void keret_betolt(Toplap &t) { t.str[STR_SZAMJEGY] = t.i; }
 
 void topf_kezdes(Toplap &t)
 {
     t.kilepo = 0;
-    t.hatter = kep_betolt("villam1.bmp");
-    t.back = kep_betolt("back1.bmp");
     std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal("villam1.bmp").c_str());
+    kep_frissit_ut(t.hatter, t.str);
+    kep_frissit(t.back, "back1.bmp");
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
     t.i = '1';
@@ -33,6 +31,7 @@ void topf_kezdes(Toplap &t)
 void topf_lepes(Toplap &t)
 {
     gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
+    kep_frissit_ut(t.hatter, t.str);
     if (t.hatter)
         blit(t.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     gomb_rajz(t.back, BACK_GOMB);

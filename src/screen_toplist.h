@@ -12,9 +12,9 @@ constexpr int CIKLUS_VEGE = 64;   // lo runs 0 ... 64: a cycle of 65 menu ticks
 constexpr int VILLAM_KEZDET = 50; // the flash plays while lo is above this
 
 struct Toplap {
-    BITMAP *hatter; // current lightning frame
+    BITMAP *hatter; // lightning frame, decoded from str by the pass that shows it
     BITMAP *back;   // back button, normal or highlighted
-    char str[20];   // path of the frame: Data/villamN.bmp
+    char str[20];   // path of the current frame: Data/villamN.bmp
     char i;         // the next frame digit, '1' ... '7'
     int lo;         // menu ticks into the lightning cycle, 0 ... 64
     Toplista lista;
@@ -25,7 +25,7 @@ struct Toplap {
 void topf_kezdes(Toplap &t);
 // One pass, on a menu tick: back button, background, the ten lines, the cycle counter.
 void topf_lepes(Toplap &t);
-// The lightning step: loads the next frame of the flash.
+// The lightning step: makes the next frame of the flash the current one.
 void topf_villam(Toplap &t);
 // One turn of the loop: the pass on a pending `menu` tick; then, inside the
 // flash window, the lightning step on a pending `vill` tick; then, unless the

@@ -232,6 +232,21 @@ TEST_F(PlayTest, EightWrongLettersShowEveryStageThenTheLossScreen)
     leave_through_exit_button();
 }
 
+// ---- An edited picture ------------------------------------------------------
+
+// The stage picture, edited in place during a game, is what the next frames show.
+TEST_F(PlayTest, AnEditedStagePictureShowsAtTheNextFrame)
+{
+    start_at_menu();
+    start_game_from_menu(KUTYA_FIRST);
+    const Picture stage = inverted_picture("0.bmp");
+    edit_picture_in_place("0.bmp", stage.get());
+    wait_for("the edited stage picture",
+             [&](const BITMAP *s) { return region_diff(s, 573, 97, stage.get(), "stage 0"); });
+    escape_to_menu();
+    leave_through_exit_button();
+}
+
 // ---- Escape during a game ---------------------------------------------------
 
 TEST_F(PlayTest, EscapeLeavesTheGameForTheMenuAndANewGameStartsAfresh)

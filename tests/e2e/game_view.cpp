@@ -1,11 +1,17 @@
 #include "game_view.h"
 
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -432,7 +438,37 @@ std::string message_screen_diff(const BITMAP *shot)
     return white >= 100 ? "" : "a message screen: no text on it";
 }
 
+// ---- Edited pictures --------------------------------------------------------
+
+Picture inverted_picture(const std::string &name)
+{
+    Picture p = data_picture(name);
+    for (int y = 0; y < p->h; y++)
+        for (int x = 0; x < p->w; x++)
+            put_rgb(p.get(), x, y, rgb_at(p.get(), x, y) ^ 0xFFFFFF);
+    return p;
+}
+
 // ---- The fixture ------------------------------------------------------------
+
+void GameTest::edit_picture_in_place(const std::string &name, BITMAP *p)
+{
+    const std::string file = path("Data/" + name), tmp = scratch_ + "/edited.bmp";
+    struct stat before;
+    if (stat(file.c_str(), &before) != 0 || save_bmp(tmp.c_str(), p, nullptr) != 0)
+        throw std::runtime_error("cannot prepare the edit of " + file);
+    std::ifstream in(tmp, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const int fd = open(file.c_str(), O_WRONLY);
+    const bool written = fd >= 0 && pwrite(fd, bytes.data(), bytes.size(), 0) ==
+                                        static_cast<ssize_t>(bytes.size());
+    if (fd >= 0)
+        close(fd);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    if (!written || bytes.size() != static_cast<std::size_t>(before.st_size) ||
+        utimensat(AT_FDCWD, file.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot edit " + file + " in place");
+}
 
 void GameTest::start_at_menu()
 {

@@ -115,6 +115,11 @@ std::string toplist_diff(const BITMAP *shot, const std::vector<TopLine> &lines, 
 // whole number; otherwise the first thing wrong with it.
 std::string top_file_diff(const std::optional<std::string> &file);
 
+// ---- Edited pictures --------------------------------------------------------
+
+// A shipped picture with every colour inverted: what an edit of it shows.
+Picture inverted_picture(const std::string &name);
+
 // ---- Other screens ----------------------------------------------------------
 
 // A message screen: one background colour, not black, with white text on it.
@@ -158,6 +163,10 @@ protected:
     // From any screen: the window manager's close request, and the program
     // is expected to end with status 0 within wait_timeout_s_.
     void leave_through_window_close();
+    // Rewrites Data/NAME of the game's folder in place with `p` (the same
+    // size, the same file) and sets its modification time back to what it
+    // was: the edit a picture cache is most likely to miss.
+    void edit_picture_in_place(const std::string &name, BITMAP *p);
     // Nothing was recorded: no name on standard output, top.top still `top`.
     void expect_nothing_recorded(const std::string &top);
 

@@ -134,5 +134,31 @@ TEST_F(ToplistTest, KeysDoNothingThere)
     EXPECT_EQ(read_file("top.top"), std::optional<std::string>(*c.file));
 }
 
+// A picture edited while the screen shows it is what the next passes show:
+// the back button (loaded on every pass) and the calm frame of the lightning.
+TEST_F(ToplistTest, AnEditedPictureShowsAtTheNextPass)
+{
+    const ListCase &c = LISTS[0];
+    start_with_list_open(c);
+    move(PARK.x, PARK.y);
+    const Picture back = inverted_picture("back1.bmp");
+    edit_picture_in_place("back1.bmp", back.get());
+    const Point b = button(Button::Back).at;
+    wait_for("the edited back button", [&](const BITMAP *s) {
+        return region_diff(s, b.x, b.y, back.get(), "the back button");
+    });
+    // The sky above the list and left of it, clear of text and button.
+    const Picture sky = inverted_picture("villam1.bmp");
+    edit_picture_in_place("villam1.bmp", sky.get());
+    const Picture corner = copy_picture(sky.get(), 0, 0, 390, 140);
+    wait_for("the edited first lightning frame", [&](const BITMAP *s) {
+        return region_diff(s, 0, 0, corner.get(), "the sky");
+    });
+    // The button keeps the edited picture: the list is drawn over it all the while.
+    const Picture shot = screenshot();
+    EXPECT_EQ(region_diff(shot.get(), b.x, b.y, back.get(), "the back button"), "");
+    back_to_menu();
+}
+
 } // namespace
 } // namespace e2e

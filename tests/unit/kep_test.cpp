@@ -1,5 +1,6 @@
-// Picture loading: what the loader refuses before the library's BMP reader
-// sees it, and that a refusal is told once per file.
+// Picture loading: what the loader refuses before anything decodes it, that
+// a refusal is told once per file, that its own 24-bit decoder gives the
+// library's pixels, and that a refresh decodes a file only when it changed.
 #include "allegro_fixture.h"
 
 #include "grafika.h"
@@ -7,9 +8,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,6 +57,15 @@ std::string bmp(std::int32_t w, std::int32_t h, int bits, std::size_t adat, int 
 // The honest pixel bytes of a w x h picture at `bits` bits (rows padded to 4 bytes).
 std::size_t pixelbajt(int w, int h, int bits) { return static_cast<std::size_t>((w * bits + 31) / 32 * 4) * h; }
 
+// A paletted w x h picture whose palette holds `szinek` entries, every one
+// of them grey 0x7f, as are all its pixel bytes.
+std::string palettas(int w, int h, int bits, int szinek)
+{
+    std::string b = bmp(w, h, bits, 4 * szinek + pixelbajt(w, h, bits));
+    le32(b, 10, 54 + 4 * szinek);
+    return b;
+}
+
 std::size_t sorok(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
 
 class Kepbetoltes : public MunkaTeszt {};
@@ -64,23 +79,30 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
     struct Eset {
         const char *nev;
         int w, h, bits;
+        int szinek; // palette entries, for 8 bits and fewer
     };
     const Eset esetek[] = {
-        {"2 x 2, 24 bit", 2, 2, 24},
-        {"3 x 5, 24 bit (paddolt sorok)", 3, 5, 24},
-        {"4096 x 1, 32 bit", 4096, 1, 32},
-        {"1 x 4096, 24 bit", 1, 4096, 24},
+        {"2 x 2, 24 bit", 2, 2, 24, 0},
+        {"3 x 5, 24 bit (paddolt sorok)", 3, 5, 24, 0},
+        {"2048 x 1, 32 bit", 2048, 1, 32, 0},
+        {"1 x 2048, 24 bit", 1, 2048, 24, 0},
+        {"5 x 3, 1 bit, 2 szin", 5, 3, 1, 2},
+        {"5 x 3, 4 bit, 16 szin", 5, 3, 4, 16},
+        {"5 x 3, 8 bit, 256 szin", 5, 3, 8, 256},
     };
     mkdir("Data", 0755);
     for (const Eset &e : esetek) {
-        fajl_ir("Data/jo.bmp", bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
+        fajl_ir("Data/jo.bmp", e.bits <= 8 ? palettas(e.w, e.h, e.bits, e.szinek)
+                                           : bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
         testing::internal::CaptureStderr();
         BITMAP *k = kep_betolt("jo.bmp");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << e.nev;
         ASSERT_NE(k, nullptr) << e.nev;
         EXPECT_EQ(k->w, e.w) << e.nev;
         EXPECT_EQ(k->h, e.h) << e.nev;
-        EXPECT_EQ(rgb(k, e.w - 1, e.h - 1), rgb(0x7f, 0x7f, 0x7f)) << e.nev;
+        // A palette keeps 6 bits a channel, which the library scales back up.
+        const int szurke = e.bits <= 8 ? _rgb_scale_6[0x7f / 4] : 0x7f;
+        EXPECT_EQ(rgb(k, e.w - 1, e.h - 1), rgb(szurke, szurke, szurke)) << e.nev;
         kep_elenged(k);
     }
     // And the library's own writer's picture, as the test pictures are made.
@@ -121,6 +143,18 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"nulla szelesseg", bmp(0, 4, 24, 64)},
         {"nulla magassag", bmp(4, 0, 24, 64)},
         {"4097 x 1 (a teljes adattal)", bmp(4097, 1, 24, pixelbajt(4097, 1, 24))},
+        // Sides the 800 x 600 screen could never show, each with all its pixels.
+        {"2049 x 1, 24 bit", bmp(2049, 1, 24, pixelbajt(2049, 1, 24))},
+        {"1 x 2049, 24 bit", bmp(1, 2049, 24, pixelbajt(1, 2049, 24))},
+        {"4096 x 4096, 1 bit", palettas(4096, 4096, 1, 2)},
+        // Palettes shorter than the depth needs: the library would read
+        // colours that the file never gave.
+        {"1 bit, 1 szin", palettas(8, 2, 1, 1)},
+        {"4 bit, 2 szin", palettas(8, 2, 4, 2)},
+        {"4 bit, 15 szin", palettas(8, 2, 4, 15)},
+        {"8 bit, 16 szin", palettas(8, 2, 8, 16)},
+        {"8 bit, 255 szin", palettas(8, 2, 8, 255)},
+        {"4 bit, paletta nelkul", palettas(8, 2, 4, 0)},
         {"csonka pixeladat", bmp(100, 100, 24, pixelbajt(100, 100, 24) - 1)},
         {"csonka fejlec", bmp(2, 2, 24, 0).substr(0, 40)},
         {"csak a BM", "BM"},
@@ -178,4 +212,143 @@ TEST_F(Kepbetoltes, KulonlegesFajlokNemAkasztjakMeg)
         const std::string hiba = testing::internal::GetCapturedStderr();
         EXPECT_EQ(sorok(hiba), e.szol ? 1u : 0u) << e.nev << ": " << hiba;
     }
+}
+
+namespace {
+
+// Do the two pictures hold the same 32-bit values, row by row (the
+// library's own loader is the reference, whatever its byte order)?
+std::string elteres(BITMAP *a, BITMAP *b)
+{
+    if (!a || !b)
+        return "no picture";
+    if (a->w != b->w || a->h != b->h || bitmap_color_depth(a) != 32 ||
+        bitmap_color_depth(b) != 32)
+        return "size or depth";
+    for (int y = 0; y < a->h; y++)
+        if (std::memcmp(a->line[y], b->line[y], static_cast<std::size_t>(a->w) * 4) != 0)
+            return "row " + std::to_string(y);
+    return "";
+}
+
+} // namespace
+
+// The 24-bit decoder gives what the library's loader gives, on every
+// picture the game ships.
+TEST_F(Kepbetoltes, SzallitottKepekMintAKonyvtarBetoltoje)
+{
+    DIR *d = opendir(AKASZTOFA_GAME_DIR "/Data");
+    ASSERT_NE(d, nullptr);
+    int db = 0;
+    while (const dirent *e = readdir(d)) {
+        const std::string nev = e->d_name;
+        if (nev.size() < 4 || nev.substr(nev.size() - 4) != ".bmp")
+            continue;
+        const std::string ut = AKASZTOFA_GAME_DIR "/Data/" + nev;
+        BITMAP *sajat = kep_betolt_ut(ut.c_str());
+        BITMAP *konyvtar = load_bitmap(ut.c_str(), nullptr);
+        EXPECT_EQ(elteres(sajat, konyvtar), "") << nev;
+        kep_elenged(sajat);
+        if (konyvtar)
+            destroy_bitmap(konyvtar);
+        db++;
+    }
+    closedir(d);
+    EXPECT_EQ(db, 114); // 87 keys, 10 game, 8 menu and 9 top-list pictures
+}
+
+// Every row padding (widths 1 to 9), one to three rows, every byte value
+// in the pixels and non-zero padding bytes: the same as the library's loader.
+TEST_F(Kepbetoltes, PaddoltSorokMintAKonyvtarBetoltoje)
+{
+    mkdir("Data", 0755);
+    unsigned allapot = 12345;
+    for (int w = 1; w <= 9; w++)
+        for (int h = 1; h <= 3; h++) {
+            std::string b = bmp(w, h, 24, pixelbajt(w, h, 24));
+            for (std::size_t i = 54; i < b.size(); i++) {
+                allapot = allapot * 1103515245u + 12345u;
+                b[i] = static_cast<char>(allapot >> 16);
+            }
+            fajl_ir("Data/paros.bmp", b);
+            BITMAP *sajat = kep_betolt("paros.bmp");
+            BITMAP *konyvtar = load_bitmap("Data/paros.bmp", nullptr);
+            EXPECT_EQ(elteres(sajat, konyvtar), "") << w << " x " << h;
+            kep_elenged(sajat);
+            if (konyvtar)
+                destroy_bitmap(konyvtar);
+        }
+}
+
+// A slot keeps its picture while the file stays the same, and takes the
+// file afresh at once whenever it changed in any way a writer can change it.
+TEST_F(Kepbetoltes, FrissitesCsakHaAFajlValtozott)
+{
+    tesztkep("a.bmp", 4, 3, makecol(10, 20, 30));
+    tesztkep("b.bmp", 4, 3, makecol(40, 50, 60));
+    BITMAP *kep = nullptr;
+    ASSERT_TRUE(kep_frissit(kep, "a.bmp"));
+    ASSERT_NE(kep, nullptr);
+    putpixel(kep, 0, 0, makecol(1, 2, 3)); // a mark: kept pictures keep it
+    EXPECT_FALSE(kep_frissit(kep, "a.bmp"));
+    EXPECT_EQ(rgb(kep, 0, 0), rgb(1, 2, 3));
+
+    // Each way of changing the file, and the colour its picture then has.
+    struct Eset {
+        const char *nev;
+        std::function<void()> valtoztat;
+        const char *fajl;
+        int szin; // -1: no picture
+    };
+    // The same size in place, with the modification time set back as it was.
+    const auto helyben = [](int szin, bool ido_vissza) {
+        struct stat elotte;
+        ASSERT_EQ(stat("Data/a.bmp", &elotte), 0);
+        tesztkep("uj.bmp", 4, 3, szin);
+        const std::string uj = fajl_olvas("Data/uj.bmp");
+        FILE *f = std::fopen("Data/a.bmp", "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(uj.data(), 1, uj.size(), f);
+        std::fclose(f);
+        if (ido_vissza) {
+            const timespec ido[2] = {elotte.st_atim, elotte.st_mtim};
+            ASSERT_EQ(utimensat(AT_FDCWD, "Data/a.bmp", ido, 0), 0);
+        }
+    };
+    const Eset esetek[] = {
+        {"helyben atirva", [&] { helyben(makecol(70, 80, 90), false); }, "a.bmp", rgb(70, 80, 90)},
+        {"helyben atirva, a modositas ideje visszaallitva",
+         [&] { helyben(makecol(100, 110, 120), true); }, "a.bmp", rgb(100, 110, 120)},
+        {"uj fajl a helyen (atnevezes)",
+         [] {
+             tesztkep("uj.bmp", 4, 3, makecol(130, 140, 150));
+             ASSERT_EQ(rename("Data/uj.bmp", "Data/a.bmp"), 0);
+         },
+         "a.bmp", rgb(130, 140, 150)},
+        {"nagyobb kep", [] { tesztkep("a.bmp", 5, 3, makecol(160, 170, 180)); }, "a.bmp",
+         rgb(160, 170, 180)},
+        {"masik fajl", [] {}, "b.bmp", rgb(40, 50, 60)},
+        {"torolve", [] { ASSERT_EQ(unlink("Data/b.bmp"), 0); }, "b.bmp", -1},
+    };
+    for (const Eset &e : esetek) {
+        e.valtoztat();
+        EXPECT_TRUE(kep_frissit(kep, e.fajl)) << e.nev;
+        if (e.szin == -1) {
+            EXPECT_EQ(kep, nullptr) << e.nev;
+            continue;
+        }
+        ASSERT_NE(kep, nullptr) << e.nev;
+        EXPECT_EQ(rgb(kep, 0, 0), e.szin) << e.nev;
+        putpixel(kep, 0, 0, makecol(1, 2, 3));
+        EXPECT_FALSE(kep_frissit(kep, e.fajl)) << e.nev << ", unchanged";
+        EXPECT_EQ(rgb(kep, 0, 0), rgb(1, 2, 3)) << e.nev << ", unchanged";
+    }
+    // Still missing: nothing changed.
+    EXPECT_FALSE(kep_frissit(kep, "b.bmp"));
+    // A picture loaded without the refresh is taken afresh by it.
+    kep = kep_betolt("a.bmp");
+    putpixel(kep, 0, 0, makecol(1, 2, 3));
+    EXPECT_TRUE(kep_frissit(kep, "a.bmp"));
+    EXPECT_EQ(rgb(kep, 0, 0), rgb(160, 170, 180));
+    kep_elenged(kep);
 }

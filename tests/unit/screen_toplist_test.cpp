@@ -112,17 +112,20 @@ TEST_F(ToplistaKepernyo, VillamCiklus)
     EXPECT_EQ(t.lo, 0);
     topf_vege(t);
 
-    // The digit order without a backlog: 1, 2 ... 7, then 2 ... 7 again.
+    // The digit order without a backlog: 1, 2 ... 7, then 2 ... 7 again, each
+    // frame shown by the pass after its lightning tick.
     Toplap u{};
     topf_kezdes(u);
     u.lo = 51;
-    menu = 0;
     std::vector<int> sorrend;
     for (int k = 0; k < 9; k++) {
+        menu = 0;
         vill = 1;
         topf_kor(u);
         EXPECT_EQ(vill, 0);
-        sorrend.push_back(keret_szama(u.hatter));
+        menu = 1;
+        topf_kor(u);
+        sorrend.push_back(keret_szama(vscreen));
     }
     EXPECT_EQ(sorrend, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3}));
     topf_vege(u);

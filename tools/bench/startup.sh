@@ -2,7 +2,8 @@
 # Start-up of the real program on a virtual X server: from just before it is
 # started to the first look that finds the main menu's exit button on the
 # screen, RUNS times (5 by default), and the median. Then one more start under
-# strace, to list every file opened more than once before that first frame.
+# strace, to list every file opened more than once before that first frame
+# (it fails if one of the game's own files is).
 #
 #   tools/bench/startup.sh [BUILD_DIR]     (default: build-bench, as make bench builds it)
 set -eu
@@ -55,11 +56,9 @@ data=$(grep -c '^Data/' "$TMP/opened" || true)
 echo "successful opens: $total ($distinct distinct files; $data of them in Data/)"
 # The game names its own files by relative paths (Data/..., szavak.txt, top.top);
 # absolute ones are opened by the dynamic loader and the libraries.
-# The menu loads its three normal button pictures when it starts and again
-# in its first pass (each pass loads them for where the pointer is): those,
-# twice and no more, are expected.
-sort "$TMP/opened" | uniq -c | awk '$1 > 1 && $2 !~ /^\// &&
-    !($1 == 2 && $2 ~ /^Data\/(start1|top101|exit1)\.bmp$/)' > "$TMP/own_twice"
+# Each pass of the menu looks at its button pictures again, but opens one
+# only when it is another file or the file changed: none is opened twice.
+sort "$TMP/opened" | uniq -c | awk '$1 > 1 && $2 !~ /^\//' > "$TMP/own_twice"
 sort "$TMP/opened" | uniq -c | awk '$1 > 1 && $2 ~ /^\//' > "$TMP/lib_twice"
 if [ -s "$TMP/lib_twice" ]; then
     echo "opened more than once by the loader and the libraries, not by the game's code:"
@@ -70,4 +69,4 @@ if [ -s "$TMP/own_twice" ]; then
     sed 's/^ */  /' "$TMP/own_twice"
     exit 1
 fi
-echo "no game file is opened twice before the first menu frame, but the menu's three button pictures"
+echo "no game file is opened twice before the first menu frame"
