@@ -505,7 +505,8 @@ TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
         const pid_t gyerek = fork();
         ASSERT_GE(gyerek, 0);
         if (gyerek == 0) {
-            std::freopen("/dev/null", "w", stderr);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(2);
             for (;;)
                 toplista_ir("top.top", t);
         }
