@@ -114,14 +114,15 @@ for o in "$src"/debian/*lintian-overrides "$src"/debian/source/lintian-overrides
     awk '/^[ \t]*$/ { prev = ""; next } !/^#/ && prev !~ /^#/ { bad = 1; print FILENAME ": " $0 } { prev = $0 } END { exit bad }' "$o" ||
         fail "a lintian override without a comment saying why"
 done
-grep -q "^lintian --pedantic -I --fail-on error,warning .*\.changes" "$tmp/deb.log" || fail "make deb did not run lintian on the .changes"
-lint=0
-lintian --pedantic -I --fail-on error,warning "$changes" >"$tmp/lintian.log" 2>"$tmp/lintian.err" || lint=$?
-if [ "$lint" != 0 ] || grep -Eq '^[EWP]:' "$tmp/lintian.log"; then
-    cat "$tmp/lintian.log" "$tmp/lintian.err" >&2
-    fail "lintian --pedantic reports errors, warnings or pedantic tags (status $lint)"
+# make deb ran lintian last (and would have failed on an error or a warning):
+# its verdict is what follows that command in the log.
+sed -n '/^lintian --pedantic -I --fail-on error,warning .*\.changes$/,$p' "$tmp/deb.log" >"$tmp/lintian.log"
+[ -s "$tmp/lintian.log" ] || fail "make deb did not run lintian --pedantic -I on the .changes"
+if grep -Eq '^[EWPX]: ' "$tmp/lintian.log"; then
+    cat "$tmp/lintian.log" >&2
+    fail "lintian --pedantic reports errors, warnings, pedantic or experimental tags"
 fi
-ok "lintian --pedantic -I on the .changes: no errors, warnings or pedantic tags ($(grep -c '^I:' "$tmp/lintian.log" || true) info tags)"
+ok "lintian --pedantic -I on the .changes: no errors, warnings or pedantic tags ($(grep -c '^I: ' "$tmp/lintian.log" || true) info tags)"
 
 # ---- the packages' metadata and files ----------------------------------------
 
