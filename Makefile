@@ -234,6 +234,18 @@ deb:
 	lintian --pedantic -I --fail-on error,warning "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
 	@ls "$(DIST)"/akasztofa*.deb "$(DIST)"/akasztofa_*.dsc
 
+# ---- autopkgtest ------------------------------------------------------------
+#   make autopkgtest   (as root, where the packages may be installed for good)
+# debian/tests as Debian's CI runs them: autopkgtest's null runner installs
+# the packages make deb built on this very machine, with apt, and runs the
+# tests. Meant for a throwaway root such as tools/debian_check.sh makes; the
+# package test runs the same script against its own scratch root instead.
+AUTOPKGTEST_DEPS := autopkgtest
+.PHONY: autopkgtest
+autopkgtest: deb
+	$(call apt_install,$(AUTOPKGTEST_DEPS))
+	autopkgtest "$(abspath $(DIST))"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes -- null
+
 # ---- Benchmarks -------------------------------------------------------------
 #   make bench   [BENCH_ARGS="--benchmark_filter=..."]
 # A Release build in $(BUILD_BENCH): the screens' passes under Google
