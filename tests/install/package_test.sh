@@ -159,6 +159,7 @@ app_id=io.github.akasztofa
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/README.md.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
+    echo "-rw-r--r-- ./usr/share/lintian/overrides/akasztofa"
 } | sort -k2 >"$tmp/files.expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$tmp/files.got"
 diff "$tmp/files.expected" "$tmp/files.got" >&2 || fail "akasztofa's files differ from the expected list (< expected, > got)"
