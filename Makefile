@@ -12,7 +12,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := jatek
 
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
-DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian
+DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-dev git
 TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
@@ -166,7 +166,7 @@ install:
 ifeq ($(LAYOUT),games)
 	sed -i 's|^Exec=akasztofa|Exec=$(PREFIX)/games/akasztofa|' "$(INST_APPS)/$(APP_ID).desktop"
 endif
-	install -m 644 tools/install/$(APP_ID).metainfo.xml "$(INST_META)/$(APP_ID).metainfo.xml"
+	install -m 644 "$(BUILD)/$(APP_ID).metainfo.xml" "$(INST_META)/$(APP_ID).metainfo.xml"
 	install -m 644 tools/install/akasztofa.6 "$(INST_MAN6)/akasztofa.6"
 	for s in $(ICON_SIZES); do \
 	  install -d "$(INST_ICONS)/$${s}x$${s}/apps" && \
@@ -182,27 +182,69 @@ uninstall:
 	rm -rf "$(INST_SHARE)/Data"
 	rmdir "$(INST_LIB)" "$(INST_SHARE)" 2>/dev/null || true
 
-# ---- Debian package ---------------------------------------------------------
+# ---- Source release and Debian packages -------------------------------------
+#   make dist  [DIST=dist]
 #   make deb   [DIST=dist] [BUILD_DEB=build-deb]
-# dpkg-buildpackage works on a copy of the tree in $(BUILD_DEB), since it
-# writes into debian/ and puts its results beside the tree; the .deb and its
-# .buildinfo and .changes are moved into $(DIST). The version is the top
-# entry of debian/changelog.
+# `make dist` packs the files git tracks (as they are in the work tree, so
+# uncommitted edits count), less debian/, into $(DIST)/akasztofa-VERSION.tar.gz,
+# with a VERSION file that holds what tools/version.sh reads from
+# debian/changelog. Names sorted, owner root, modes from git, every time the
+# release date, gzip without a name or time: the same tree gives the same
+# bytes, and a new Debian revision of the release the same tarball.
+# `make deb` builds from that tarball as Debian's archive would: in
+# $(BUILD_DEB) it becomes the .orig.tar.gz, is unpacked, gets debian/ (again
+# the tracked files) and dpkg-buildpackage makes the source package and both
+# binary packages. Their files (.dsc, .orig.tar.gz, .debian.tar.xz, the .debs,
+# .buildinfo, .changes) are moved into $(DIST), then lintian checks the
+# .changes at the pedantic level and any error or warning fails the target;
+# debian/*lintian-overrides say why each tag they silence is expected.
 DIST      ?= dist
 BUILD_DEB ?= build-deb
+RELEASE     = $(shell sh tools/version.sh)
+VERSION     = $(word 1,$(RELEASE))
+RELEASE_TAR = $(abspath $(DIST))/akasztofa-$(VERSION).tar.gz
 
-.PHONY: deb
+.PHONY: dist deb
+dist:
+	@git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "make dist: needs the git checkout (it packs the tracked files)" >&2; exit 1; }
+	@[ -n "$(VERSION)" ] || { echo "make dist: tools/version.sh gave no version" >&2; exit 1; }
+	mkdir -p "$(DIST)"
+	set -e; stage=$$(mktemp -d); trap 'rm -rf "$$stage"' EXIT; \
+	  top="$$stage/akasztofa-$(VERSION)"; mkdir "$$top"; \
+	  git ls-files -z -- . ':(exclude)debian' | tar -c --null -T - -f - | tar -x -C "$$top"; \
+	  echo "$(RELEASE)" >"$$top/VERSION"; \
+	  epoch=$$(date -u -d "$(word 2,$(RELEASE))" +%s); \
+	  (cd "$$stage" && tar -c --sort=name --format=gnu --mtime="@$$epoch" --owner=0 --group=0 --numeric-owner \
+	     --mode='u+rw,go-w,go+rX' "akasztofa-$(VERSION)") | gzip -9 -n >"$(RELEASE_TAR).part"; \
+	  mv "$(RELEASE_TAR).part" "$(RELEASE_TAR)"
+	@echo "$(RELEASE_TAR)"
+
 deb:
 	$(call apt_install,$(DEB_DEPS))
+	$(MAKE) --no-print-directory dist
 	rm -rf "$(BUILD_DEB)"
-	mkdir -p "$(BUILD_DEB)/akasztofa" "$(DIST)"
-	tar -c --exclude-vcs --exclude=./build --exclude='./build-*' --exclude=./dist \
-	  --exclude="./$(BUILD_DEB)" --exclude="./$(DIST)" . | tar -x -C "$(BUILD_DEB)/akasztofa"
-	cd "$(BUILD_DEB)/akasztofa" && dpkg-buildpackage -b -us -uc -j$(JOBS)
-	for f in "$(BUILD_DEB)"/*.deb "$(BUILD_DEB)"/*.ddeb "$(BUILD_DEB)"/*.buildinfo "$(BUILD_DEB)"/*.changes; do \
-	  [ ! -e "$$f" ] || mv "$$f" "$(DIST)/" || exit 1; \
+	mkdir -p "$(BUILD_DEB)"
+	cp "$(RELEASE_TAR)" "$(BUILD_DEB)/akasztofa_$(VERSION).orig.tar.gz"
+	tar -x -z -f "$(RELEASE_TAR)" -C "$(BUILD_DEB)"
+	git ls-files -z -- debian | tar -c --null -T - -f - | tar -x -C "$(BUILD_DEB)/akasztofa-$(VERSION)"
+	cd "$(BUILD_DEB)/akasztofa-$(VERSION)" && dpkg-buildpackage -us -uc -j$(JOBS)
+	set -e; cd "$(BUILD_DEB)"; for f in *.dsc *.orig.tar.gz *.debian.tar.xz *.deb *.buildinfo *.changes; do \
+	  [ ! -e "$$f" ] || mv "$$f" "$(abspath $(DIST))/"; \
 	done
-	@ls "$(DIST)"/akasztofa_*.deb
+	lintian --pedantic -I --fail-on error,warning "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
+	@ls "$(DIST)"/akasztofa*.deb "$(DIST)"/akasztofa_*.dsc
+
+# ---- autopkgtest ------------------------------------------------------------
+#   make autopkgtest   (as root, where the packages may be installed for good)
+# debian/tests as Debian's CI runs them: autopkgtest's null runner installs
+# the packages make deb built on this very machine, with apt, and runs the
+# tests. Meant for a throwaway root such as tools/debian_check.sh makes; the
+# package test runs the same script against its own scratch root instead.
+AUTOPKGTEST_DEPS := autopkgtest
+.PHONY: autopkgtest
+autopkgtest: deb
+	$(call apt_install,$(AUTOPKGTEST_DEPS))
+	autopkgtest "$(abspath $(DIST))"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes -- null
 
 # ---- Benchmarks -------------------------------------------------------------
 #   make bench   [BENCH_ARGS="--benchmark_filter=..."]

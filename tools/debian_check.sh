@@ -7,10 +7,11 @@
 #
 # The check clones REPO's committed HEAD (default: the repo this script is in;
 # uncommitted changes are not included) into a throwaway overlay (or copy) of
-# $DEBCHECK_ROOTS/RELEASE, runs `make deps-test`, `make build-tests` and
-# `make test` there as root (each step is a prefix of the next, so the last
-# one decides), prints the timings, the log's last lines and the exit status,
-# then removes the scratch root. The pristine root is never written.
+# $DEBCHECK_ROOTS/RELEASE, runs `make deps-test`, `make build-tests`,
+# `make test` and `make autopkgtest` there as root (each step stops the check
+# when it fails; the root is thrown away, so autopkgtest may install the
+# packages in it), prints the timings, the log's last lines and the exit
+# status, then removes the scratch root. The pristine root is never written.
 # Run as root. Needs debootstrap for --make-root (apt-get install debootstrap).
 #
 # --make-root does, with MIRROR taken from the host's apt sources:
@@ -21,7 +22,9 @@
 #
 # Environment: DEBCHECK_ROOTS (/work/chroots), DEBCHECK_SCRATCH (/var/tmp),
 # DEBCHECK_LOG (log file, kept), DEBCHECK_COPY=1 (cp -a instead of overlay),
-# DEBCHECK_TAIL (30 lines), DEBIAN_MIRROR, DEBIAN_SECURITY_MIRROR.
+# DEBCHECK_TAIL (30 lines), DEBIAN_MIRROR, DEBIAN_SECURITY_MIRROR,
+# DEBCHECK_STEPS (the make targets in order; default
+# "deps-test build-tests test autopkgtest").
 set -eu -o pipefail
 
 ROOTS=$(realpath -m "${DEBCHECK_ROOTS:-/work/chroots}")
@@ -121,7 +124,7 @@ echo "== $REL: $(git -C "$ROOT/src/akasztofa" log -1 --format='%h %s')" | tee "$
 t1=$(now)
 
 status=0 times=""
-for step in deps-test build-tests test; do
+for step in ${DEBCHECK_STEPS:-deps-test build-tests test autopkgtest}; do
     s=$(now)
     echo "== make $step" >>"$LOG"
     # In the background: bash runs a trap only once its foreground child ends.

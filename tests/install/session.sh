@@ -73,8 +73,9 @@ game_alive() {
     kill -0 "$game_pid" 2>/dev/null ||
         fail "the game ended before the menu: $(cat "$tmp/game.err")"
 }
-menu_shown() { game_alive && shows "$src/game/Data/exit1.bmp" 50 330; }
-exit_lit() { game_alive && shows "$src/game/Data/exit2.bmp" 50 330; }
+# The exit button's pictures: the tree's, or the installed ones where $pictures names them.
+menu_shown() { game_alive && shows "${pictures:-$src/game/Data}/exit1.bmp" 50 330; }
+exit_lit() { game_alive && shows "${pictures:-$src/game/Data}/exit2.bmp" 50 330; }
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # play_and_exit FOLDER [NAME=VALUE...] COMMAND [ARG...]

@@ -115,7 +115,7 @@ void MunkaTeszt::TearDown()
         key[i] = 0;
     mouse_b = 0;
     ASSERT_EQ(chdir(regi.c_str()), 0);
-    std::system(("rm -rf '" + mappa + "'").c_str());
+    EXPECT_EQ(std::system(("rm -rf '" + mappa + "'").c_str()), 0);
 }
 
 bool egyezik(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h)

@@ -73,7 +73,7 @@ TEST_F(Fomenu, MenuKilepesGombEsHianyzoKepek)
     menu_vege(m);
 
     // Without any picture the menu still runs and its buttons still work.
-    std::system("rm -rf Data");
+    ASSERT_EQ(std::system("rm -rf Data"), 0);
     clear_to_color(vscreen, makecol(7, 7, 7));
     Menu ures{};
     menu_kezdes(ures);

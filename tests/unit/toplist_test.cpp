@@ -240,7 +240,8 @@ TEST_F(Toplistafajl, MegoltIrasUtanIsEgeszLista)
         const pid_t gyerek = fork();
         ASSERT_GE(gyerek, 0);
         if (gyerek == 0) {
-            std::freopen("/dev/null", "w", stderr);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(2);
             for (int i = 0;; i++)
                 toplista_ir("top.top", i % 2 ? a : b);
         }
@@ -553,7 +554,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
     };
     chmod(mappa.c_str(), 0755); // "nobody" must reach the folders below
     for (const Eset &e : esetek) {
-        std::system("chmod -R u+w k 2>/dev/null; rm -rf k");
+        ASSERT_EQ(std::system("chmod -R u+w k 2>/dev/null; rm -rf k"), 0);
         ASSERT_EQ(mkdir("k", 0777), 0);
         chmod("k", 0777);
         e.keszit();
@@ -579,7 +580,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
         SCOPED_TRACE(e.nev);
         e.ellenoriz();
     }
-    std::system("chmod -R u+w k 2>/dev/null; rm -rf k");
+    EXPECT_EQ(std::system("chmod -R u+w k 2>/dev/null; rm -rf k"), 0);
 }
 
 // A writer killed in the middle leaves its temporary file; the next write
@@ -594,7 +595,8 @@ TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
         const pid_t gyerek = fork();
         ASSERT_GE(gyerek, 0);
         if (gyerek == 0) {
-            std::freopen("/dev/null", "w", stderr);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(2);
             for (;;)
                 toplista_ir("top.top", t);
         }
