@@ -233,7 +233,13 @@ meta="$root/usr/share/metainfo/$app_id.metainfo.xml"
 desktop-file-validate "$entry" || fail "the installed desktop entry does not validate"
 appstreamcli validate --pedantic --no-net "$meta" >"$tmp/appstream.log" 2>&1 ||
     { cat "$tmp/appstream.log" >&2; fail "the installed AppStream metadata does not validate"; }
-if grep -Eq '^[IP]: ' "$tmp/appstream.log"; then
+# The one remark allowed: AppStream before 1.0 (Debian 12) does not know the
+# <developer> element that 1.0 (Debian 13) asks for instead of <developer_name>.
+remarks=$(grep -E '^[IP]: ' "$tmp/appstream.log" || true)
+case "$(appstreamcli --version)" in
+*"version: 0."*) remarks=$(printf '%s\n' "$remarks" | grep -v ': unknown-tag developer$' || true) ;;
+esac
+if [ -n "$remarks" ]; then
     cat "$tmp/appstream.log" >&2
     fail "appstreamcli --pedantic has remarks"
 fi
