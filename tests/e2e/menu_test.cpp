@@ -6,6 +6,10 @@
 #include <X11/Xutil.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <unistd.h>
 
 namespace e2e {
 namespace {
@@ -121,6 +125,50 @@ TEST_F(MenuTest, WindowCarriesTheGamesClassAndIcon)
     EXPECT_EQ(iw, 48u);
     EXPECT_EQ(ih, 48u);
     XFree(wm);
+}
+
+// CPU time (user and system) the process has used so far, in seconds.
+double cpu_seconds(pid_t pid)
+{
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    // utime and stime are the 12th and 13th fields after the command's ")".
+    std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long long utime = 0, stime = 0;
+    for (int i = 1; i <= 13 && rest >> field; i++) {
+        if (i == 12)
+            utime = std::stoll(field);
+        if (i == 13)
+            stime = std::stoll(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The idle menu polls the clock by default and sleeps between ticks with
+// --low-power: coarse bounds, far from either mode's real figure (about a
+// whole core, and a few per cent).
+TEST_F(MenuTest, PollsByDefaultAndSleepsWithLowPower)
+{
+    if (!wrapper_.empty())
+        GTEST_SKIP() << "a wrapper's own CPU time would be measured";
+    struct Case {
+        const char *what;
+        std::vector<std::string> args;
+        double min_share, max_share; // of one core, over two seconds
+    };
+    const Case cases[] = {{"default", {}, 0.3, 2.01}, {"--low-power", {"--low-power"}, 0.0, 0.15}};
+    for (const Case &c : cases) {
+        fresh_x_server();
+        game_args_ = c.args;
+        start_at_menu();
+        pause(0.5); // past the start-up's own work
+        const double t0 = cpu_seconds(game_.pid());
+        pause(2.0);
+        const double share = (cpu_seconds(game_.pid()) - t0) / 2.0;
+        EXPECT_GE(share, c.min_share) << c.what;
+        EXPECT_LE(share, c.max_share) << c.what;
+    }
 }
 
 TEST_F(MenuTest, ExitButtonEndsTheProgramWithStatusZero)

@@ -132,6 +132,10 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
     le32(messze, 10, 0xfffffff0u); // the pixels "start" 4 GB in
     std::string ismeretlen = bmp(2, 2, 24, 16);
     le32(ismeretlen, 14, 1000);
+    // Pixels that "start" inside the headers would be read from the header bytes.
+    std::string eltolas0 = bmp(2, 2, 24, 16), eltolas40 = bmp(2, 2, 24, 16);
+    le32(eltolas0, 10, 0);
+    le32(eltolas40, 10, 40);
     const Eset esetek[] = {
         {"65536 x 21846 (a bajtszam 32 biten korbefordul)", bmp(65536, 21846, 24, 64)},
         {"65536 x 65536, 32 bit (pontosan 2^32 * 4)", bmp(65536, 65536, 32, 64)},
@@ -146,6 +150,7 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         // Sides the 800 x 600 screen could never show, each with all its pixels.
         {"2049 x 1, 24 bit", bmp(2049, 1, 24, pixelbajt(2049, 1, 24))},
         {"1 x 2049, 24 bit", bmp(1, 2049, 24, pixelbajt(1, 2049, 24))},
+        {"1 x 4097, 24 bit", bmp(1, 4097, 24, pixelbajt(1, 4097, 24))},
         {"4096 x 4096, 1 bit", palettas(4096, 4096, 1, 2)},
         // Palettes shorter than the depth needs: the library would read
         // colours that the file never gave.
@@ -162,6 +167,8 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"RLE8 a soron tuli futasokkal", rle},
         {"ismeretlen bitmelyseg", bmp(2, 2, 7, 64)},
         {"adateltolas 4 GB-nal", messze},
+        {"adateltolas 0", eltolas0},
+        {"adateltolas 40, a fejlec kozepen", eltolas40},
         {"ismeretlen fejlecmeret", ismeretlen},
     };
     mkdir("Data", 0755);

@@ -1,8 +1,11 @@
 // The win and loss screens: one pass each, on a plain grey frame.
 #include "allegro_fixture.h"
 
+#include <algorithm>
+
 #include "grafika.h"
 #include "screen_end.h"
+#include "timers.h"
 
 using VegKepernyo = MunkaTeszt;
 
@@ -26,4 +29,28 @@ TEST_F(VegKepernyo, UzenetekMindenLepesben)
     textout_ex(vart, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
     EXPECT_TRUE(egyezik(vscreen, vart, 0, 0, 800, 600));
     destroy_bitmap(vart);
+}
+
+// One tick, one fade step: each turn of the loop works off one pending
+// tick (a backlog takes as many turns), and a turn without a tick leaves
+// the frame alone.
+TEST_F(VegKepernyo, EgyTikkEgyLepes)
+{
+    struct Eset {
+        const char *nev;
+        void (*lepes)();
+        int lepeskoz; // the grey level's change per step
+    };
+    const Eset esetek[] = {{"nyeres", nyertes_lepes, 5}, {"vesztes", vesztes_lepes, -5}};
+    for (const Eset &e : esetek) {
+        clear_to_color(vscreen, makecol(100, 100, 100));
+        counter = 2;
+        for (int kor = 1; kor <= 3; kor++) {
+            vegkepernyo_kor(e.lepes);
+            const int lepesek = std::min(kor, 2);
+            const int szurke = 100 + lepesek * e.lepeskoz;
+            EXPECT_EQ(counter, 2 - lepesek) << e.nev << ", turn " << kor;
+            EXPECT_EQ(getpixel(vscreen, 5, 5), makecol(szurke, szurke, szurke)) << e.nev << ", turn " << kor;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 // The tick counters with the library's real timer thread; needs an X display
 // (the display-less system driver has no timers), so ctest runs it under xvfb-run.
 #include "keyboard.h"
+#include "screen_game.h"
 #include "timers.h"
 #include "word.h"
 
@@ -65,6 +66,30 @@ TEST_F(Idozito, MindenSzamlaloASajatTempojaban)
     EXPECT_GE(v, 15);
     EXPECT_LE(v, 25);
     EXPECT_GT(m, v + v / 2);
+}
+
+// A game's set-up paces the game and the name entry that may follow it
+// alike: 80 ms, about 12.5 ticks a second each.
+TEST_F(Idozito, JatekKezdeseUtanJatekEsNevmegadasIs80ms)
+{
+    set_color_depth(32);
+    screen = create_bitmap(800, 600);
+    ASSERT_NE(screen, nullptr);
+    install_timer();
+    idozito_modul();
+    Jatek j;
+    jatek_kezdes(j); // no pictures or word list here: the counters are what counts
+    const int c0 = counter, n0 = counter2;
+    rest(1000);
+    const int c = counter - c0, n = counter2 - n0;
+    EXPECT_GE(c, 8);
+    EXPECT_LE(c, 18);
+    EXPECT_GE(n, 8);
+    EXPECT_LE(n, 18);
+    remove_int(szamlalo);
+    remove_int(szamlalo2);
+    destroy_bitmap(screen);
+    screen = nullptr;
 }
 
 // A found letter holds everything for 300 ms per occurrence; a missing one not at all.

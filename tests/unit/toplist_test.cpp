@@ -88,8 +88,13 @@ TEST_F(Toplistafajl, Elhelyezes)
 TEST_F(Toplistafajl, TizNullaUtanKetGyozelem)
 {
     fajl_ir("top.top", "N 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\n");
+    // The first win lets its lock go: the second takes it at once, silently,
+    // and writes its result itself rather than leaving it pending.
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(toplista_frissit("top.top", "ELSO", 150));
     ASSERT_TRUE(toplista_frissit("top.top", "MASODIK", 100));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(zar_fuggok("top.top").empty());
     const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
     EXPECT_EQ(v[0], (Bejegyzes{"ELSO", 150}));
     EXPECT_EQ(v[1], (Bejegyzes{"MASODIK", 100}));
@@ -122,14 +127,33 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
         {"BOM a masodik sorban", "A 3\n\xef\xbb\xbf" "B 2\n", {{"A", 3}, {"\xef\xbb\xbf" "B", 2}}},
         // Reading stops after 1 MiB: what comes after a 2 MiB token is never reached.
         {"2 MiB-os token utan egy sor", std::string(2 << 20, 'x') + " B 5\n", {}},
+        // The bound is exact: the byte just past it is not read.
+        {"nev, majd szokozok pontosan 1 MiB-ig, utana a pont",
+         "A" + std::string((1 << 20) - 1, ' ') + "9\n", {}},
     };
     for (const Eset &e : esetek) {
+        // Through the file, and straight from an open stream: the file's
+        // read and the entries' reader each keep the bound by themselves.
         const std::vector<Bejegyzes> v = olvas(e.tartalom);
+        std::FILE *f = std::fopen("top.top", "r");
+        ASSERT_NE(f, nullptr);
+        Toplista t;
+        toplista_olvas_fajlbol(f, t);
+        std::fclose(f);
+        const std::vector<Bejegyzes> v2 = bejegyzesek(t);
         for (std::size_t i = 0; i < v.size(); i++) {
             const Bejegyzes vart = i < e.elejen.size() ? e.elejen[i] : Bejegyzes{"", 0};
             EXPECT_EQ(v[i], vart) << e.nev << ", entry " << i;
+            EXPECT_EQ(v2[i], vart) << e.nev << ", entry " << i << " from the stream";
         }
     }
+    // The whole-file read stops at its bound to the byte.
+    fajl_ir("top.top", "abcdef");
+    std::string eleje;
+    bool van = false;
+    ASSERT_TRUE(tartalom_olvas("top.top", 4, &eleje, &van));
+    EXPECT_TRUE(van);
+    EXPECT_EQ(eleje, "abcd");
     std::remove("top.top");
     Toplista t;
     toplista_olvas("top.top", t);
@@ -419,6 +443,19 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(mod("k/top.top"), 0666u);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
+        // The old bytes are written over, then cut: a longer old list
+        // must leave no tail behind the new one.
+        {"hosszabb CRLF lista csak olvashato mappaban", [] {
+             fajl_ir("k/top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\n"
+                                  "I 20\r\nJ 10\r\n");
+             chmod("k/top.top", 0666);
+             chmod("k", 0755);
+         }, true, true, 0, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+        {"tizenot soros lista csak olvashato mappaban", [] {
+             fajl_ir("k/top.top", std::string(SZAZTOL_TIZIG) + "K 9\nL 8\nM 7\nN 6\nO 5\n");
+             chmod("k/top.top", 0666);
+             chmod("k", 0755);
+         }, true, true, 0, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
         {"csak olvashato lista", [] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0444);
