@@ -1,5 +1,6 @@
 #include "grafika.h"
 
+#include "bg_thread.h"
 #include "kep.h"
 #include "leutes.h"
 #include "timers.h"
@@ -143,6 +144,10 @@ int grafika_be(int resx, int resy)
     struct sigaction orokolt[sizeof jelek / sizeof jelek[0]];
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
         sigaction(jelek[i], nullptr, &orokolt[i]);
+    // An idle --low-power program should sleep; the library's own input
+    // thread would wake it a thousand times a second.
+    if (alacsony_fogyasztas())
+        hatterszal_csendes();
     const int indult = allegro_indul();
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
         sigaction(jelek[i], &orokolt[i], nullptr);

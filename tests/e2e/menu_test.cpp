@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <dirent.h>
 #include <unistd.h>
 
 namespace e2e {
@@ -169,6 +170,48 @@ TEST_F(MenuTest, PollsByDefaultAndSleepsWithLowPower)
         EXPECT_GE(share, c.min_share) << c.what;
         EXPECT_LE(share, c.max_share) << c.what;
     }
+}
+
+// Voluntary context switches of the process's threads other than the main
+// one: how often the library's threads went to sleep and were woken.
+long other_threads_wakeups(pid_t pid)
+{
+    long sum = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR *d = opendir(tasks.c_str())) {
+        while (const dirent *e = readdir(d)) {
+            if (e->d_name[0] == '.' || std::to_string(pid) == e->d_name)
+                continue;
+            std::ifstream f(tasks + "/" + e->d_name + "/status");
+            for (std::string line; std::getline(f, line);)
+                if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                    sum += std::stol(line.substr(24));
+        }
+        closedir(d);
+    }
+    return sum;
+}
+
+// With --low-power the input handlers run every 10 ms from a thread that
+// sleeps in between: the library's own one woke every millisecond (over a
+// thousand wake-ups a second with its timer thread; about 300 now).
+TEST_F(MenuTest, LowPowerLibraryThreadsWakeAFewHundredTimesASecond)
+{
+    if (!wrapper_.empty())
+        GTEST_SKIP() << "a wrapper has threads of its own";
+    game_args_ = {"--low-power"};
+    start_at_menu();
+    pause(0.5);
+    const long w0 = other_threads_wakeups(game_.pid());
+    pause(2.0);
+    const long per_second = (other_threads_wakeups(game_.pid()) - w0) / 2;
+    EXPECT_GT(per_second, 50) << "the handlers must still run";
+    EXPECT_LT(per_second, 600);
+    // And input still arrives: the buttons light up under the pointer.
+    const Point c = centre(Button::Exit);
+    move(c.x, c.y);
+    wait_for("the exit button to light up", [](const BITMAP *s) { return button_diff(s, Button::Exit, true); });
+    leave_through_exit_button();
 }
 
 TEST_F(MenuTest, ExitButtonEndsTheProgramWithStatusZero)
