@@ -115,7 +115,7 @@ pictures:
 	tools/pictures/gen_pictures.sh game/Data
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB)
+	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB) $(BUILD_MUTANTS)
 
 # ---- Install ----------------------------------------------------------------
 #   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder]
@@ -268,3 +268,31 @@ bench:
 	tools/bench/memory.sh $(BUILD_BENCH)
 	cd $(BUILD_BENCH)/run && xvfb-run -a -s "-screen 0 800x600x24" ../bench/akasztofa_pacing_probe
 	tools/bench/idle.sh $(BUILD_BENCH)
+
+# ---- Mutation testing -------------------------------------------------------
+#   make mutants     [MUTANTS=N|all] [SEED=S] [MUTANT_ID=src/x.cpp:12:1] [E2E=1]
+#   make mutant-e2e  ID=src/x.cpp:12:1
+# tools/mutants/mutants.py plants one single-line fault at a time in src/
+# (an operator, a constant, a negated condition, a deleted statement, ...)
+# in a copy of the tree in $(BUILD_MUTANTS), rebuilds the unit tests and runs
+# them: a fault they catch is killed, one they miss survived. A seeded sample
+# of MUTANTS (default: what fits in 20 minutes, see the script), or all;
+# MUTANT_ID runs that one only. The report lists the survivors last and ends
+# with the kill rate; $(BUILD_MUTANTS)/report.txt and results.tsv keep it.
+# tools/mutants/equivalent.txt names the mutants that cannot change what the
+# program does. E2E=1 also runs the end-to-end tests on every survivor (slow);
+# mutant-e2e does that for one mutant, in a build of its own.
+BUILD_MUTANTS ?= build-mutants
+MUTANT_ARGS := --workdir $(BUILD_MUTANTS) --jobs 2 \
+               $(if $(MUTANTS),--mutants $(MUTANTS)) $(if $(SEED),--seed $(SEED)) \
+               $(if $(MUTANT_ID),--only $(MUTANT_ID)) $(if $(filter 1,$(E2E)),--e2e)
+
+.PHONY: mutants mutant-e2e
+mutants:
+	$(call apt_install,$(TEST_DEPS) python3)
+	python3 tools/mutants/mutants.py $(MUTANT_ARGS)
+
+mutant-e2e:
+	@[ -n "$(ID)" ] || { echo "make mutant-e2e: name the mutant, e.g. ID=src/word.cpp:61:3 (from the report of make mutants)" >&2; exit 1; }
+	$(call apt_install,$(TEST_DEPS) python3)
+	python3 tools/mutants/mutants.py --workdir $(BUILD_MUTANTS) --jobs 2 --e2e-one $(ID)
