@@ -4,7 +4,6 @@
 #include <allegro/platform/aintunix.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -39,8 +38,6 @@ pthread_mutex_t allj_mutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t allj_cond;
 bool fut = false;
 bool allj = false;
-
-std::atomic<bool> beallitva{false};
 
 void ido_hozzaad(timespec &t, long ns)
 {
@@ -174,7 +171,4 @@ void hatterszal_csendes()
     _bg_man_pthreads.enable_interrupts = enged;
     _bg_man_pthreads.disable_interrupts = tilt;
     _bg_man_pthreads.interrupts_disabled = tiltva;
-    beallitva = true;
 }
-
-bool hatterszal_csendes_e() { return beallitva && _unix_bg_man == &_bg_man_pthreads; }

@@ -12,7 +12,4 @@
 // before the library starts (from grafika_be, with --low-power only).
 void hatterszal_csendes();
 
-// Whether the quiet thread is the one in place (for the tests).
-bool hatterszal_csendes_e();
-
 #endif
