@@ -89,3 +89,14 @@ TEST_F(Hatterszal, LeallitasAzonnalEsUjraindul)
     ASSERT_EQ(_bg_man_pthreads.register_func(szamolo), 0);
     EXPECT_GT(kozben(100, hivasok), 0);
 }
+
+// The table of handlers is full at sixteen: the next one is refused, not
+// written past its end.
+TEST_F(Hatterszal, TizenhatodikUtanNemFerBe)
+{
+    int elfogadott = 0;
+    for (int i = 0; i < 17; i++)
+        elfogadott += _bg_man_pthreads.register_func(szamolo2) == 0;
+    EXPECT_EQ(elfogadott, 16);
+    EXPECT_EQ(_bg_man_pthreads.register_func(szamolo), -1);
+}

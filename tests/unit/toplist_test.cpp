@@ -147,13 +147,17 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
             EXPECT_EQ(v2[i], vart) << e.nev << ", entry " << i << " from the stream";
         }
     }
-    // The whole-file read stops at its bound to the byte.
-    fajl_ir("top.top", "abcdef");
-    std::string eleje;
-    bool van = false;
-    ASSERT_TRUE(tartalom_olvas("top.top", 4, &eleje, &van));
-    EXPECT_TRUE(van);
-    EXPECT_EQ(eleje, "abcd");
+    // The whole-file read stops at its bound to the byte, within its first
+    // buffer and past it.
+    const std::string hosszu_fajl(10000, 'z');
+    fajl_ir("top.top", hosszu_fajl);
+    for (long long korlat : {4LL, 5000LL}) {
+        std::string eleje;
+        bool van = false;
+        ASSERT_TRUE(tartalom_olvas("top.top", korlat, &eleje, &van));
+        EXPECT_TRUE(van);
+        EXPECT_EQ(eleje, hosszu_fajl.substr(0, static_cast<std::size_t>(korlat)));
+    }
     std::remove("top.top");
     Toplista t;
     toplista_olvas("top.top", t);
@@ -423,6 +427,10 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(lista_mappaban("k/valodi"), "top.top top.top.lock ");
              EXPECT_EQ(lista_mappaban("k"), "top.top valodi ");
          }},
+        {"egybetus link", [] {
+             fajl_ir("k/t", SZAZTOL_TIZIG);
+             ASSERT_EQ(symlink("t", "k/top.top"), 0);
+         }, false, true, 0, [] { EXPECT_EQ(fajl_olvas("k/t"), UJ_85_UTAN); }},
         {"link meg nem letezo celra", [] {
              mkdir("k/valodi", 0755);
              ASSERT_EQ(symlink("valodi/top.top", "k/top.top"), 0);
@@ -555,6 +563,17 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(st.st_uid, MASIK_FELHASZNALO);
              EXPECT_EQ(st.st_gid, MASIK_CSOPORT);
              EXPECT_EQ(st.st_mode & 07777, 0664u);
+             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+         }},
+        {"masik tulajdonos, a jatekos csoportja", [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, getgid()), 0);
+             chmod("k/top.top", 0664);
+         }, false, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(stat("k/top.top", &st), 0);
+             EXPECT_EQ(st.st_uid, MASIK_FELHASZNALO);
+             EXPECT_EQ(st.st_gid, getgid());
              EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
          }},
         {"link egy FIFO-ra", [] {
