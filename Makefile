@@ -271,7 +271,7 @@ bench:
 
 # ---- Mutation testing -------------------------------------------------------
 #   make mutants     [MUTANTS=N|all] [SEED=S] [MUTANT_ID=src/x.cpp:12:1] [E2E=1]
-#   make mutant-e2e  ID=src/x.cpp:12:1
+#   make mutant-e2e  ID=src/x.cpp:12:1 [E2E_TESTS=regex of test names]
 # tools/mutants/mutants.py plants one single-line fault at a time in src/
 # (an operator, a constant, a negated condition, a deleted statement, ...)
 # in a copy of the tree in $(BUILD_MUTANTS), rebuilds the unit tests and runs
@@ -295,4 +295,4 @@ mutants:
 mutant-e2e:
 	@[ -n "$(ID)" ] || { echo "make mutant-e2e: name the mutant, e.g. ID=src/word.cpp:61:3 (from the report of make mutants)" >&2; exit 1; }
 	$(call apt_install,$(TEST_DEPS) python3)
-	python3 tools/mutants/mutants.py --workdir $(BUILD_MUTANTS) --jobs 2 --e2e-one $(ID)
+	python3 tools/mutants/mutants.py --workdir $(BUILD_MUTANTS) --jobs 2 --e2e-one $(ID) $(if $(E2E_TESTS),--e2e-regex '$(E2E_TESTS)')

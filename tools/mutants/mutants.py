@@ -334,10 +334,12 @@ class Build:
                 return failed + (f": {test}" if test and "timed out" not in failed else ""), time.monotonic() - start
         return None, time.monotonic() - start
 
-    def e2e_test(self, echo):
+    def e2e_test(self, echo, regex=None):
         # The core end-to-end suite only: `-L e2e` alone would also take the
         # e2e-reliability programs (valgrind, the monkey), many minutes each.
-        rc, out = run(["ctest", "-L", "^e2e$", "--stop-on-failure", "--no-tests=error"], self.dir, echo)
+        # A regex narrows it to the tests that reach the mutated code.
+        rc, out = run(["ctest", "-L", "^e2e$", *(["-R", regex] if regex else []), "--stop-on-failure",
+                       "--no-tests=error"], self.dir, echo)
         tail = out.split("The following tests FAILED:")[1] if "tests FAILED:" in out else ""
         failed = re.findall(r"^\s*\d+ - (\S+) \(", tail, re.M)
         return rc == 0, failed, out
@@ -372,13 +374,13 @@ def try_mutant(build, m):
         write_source(build.tree / m.file, original)
 
 
-def e2e_mutant(build, m, echo=False):
+def e2e_mutant(build, m, echo=False, regex=None):
     original = apply(build, m)
     try:
         rc, out = build.build()
         if rc != 0:
             return "no-build", out[-2000:]
-        ok, failed, out = build.e2e_test(echo)
+        ok, failed, out = build.e2e_test(echo, regex)
         return ("survived" if ok else "killed"), ", ".join(failed) or out[-2000:]
     finally:
         write_source(build.tree / m.file, original)
@@ -435,6 +437,7 @@ def main():
     ap.add_argument("--only", action="append", default=[], metavar="ID", help="run this mutant (repeatable)")
     ap.add_argument("--e2e", action="store_true", help="also run the end-to-end tests on each survivor")
     ap.add_argument("--e2e-one", metavar="ID", help="run the end-to-end tests on this one mutant")
+    ap.add_argument("--e2e-regex", metavar="RE", help="with --e2e-one: only the end-to-end tests whose names match")
     ap.add_argument("--list", action="store_true", help="print every candidate mutant and stop")
     ap.add_argument("--workdir", default="build-mutants", type=Path)
     ap.add_argument("--jobs", type=int, default=2)
@@ -456,7 +459,7 @@ def main():
         build = Build(work / "e2e", True, a.jobs)
         build.setup()
         log(f"{m.id}  {m.desc}\n  - {m.original.strip()}\n  + {m.mutated.strip()}\nbuilding and running ctest -L '^e2e$' ...")
-        outcome, detail = e2e_mutant(build, m, echo=True)
+        outcome, detail = e2e_mutant(build, m, echo=True, regex=a.e2e_regex)
         if outcome != "survived":
             log(("failed: " if outcome == "killed" else "") + detail)
         log(f"{LABEL[outcome]} by the end-to-end tests: {m.id}  {m.desc}")
