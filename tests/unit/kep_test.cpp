@@ -66,6 +66,48 @@ std::string palettas(int w, int h, int bits, int szinek)
     return b;
 }
 
+// A 32-bit picture with bit-field masks (BI_BITFIELDS) after the header:
+// red, green and blue in the usual places.
+std::string bitmezos(int w, int h)
+{
+    std::string b = bmp(w, h, 32, 12 + pixelbajt(w, h, 32), 3);
+    le32(b, 10, 54 + 12);
+    le32(b, 54, 0x00ff0000u);
+    le32(b, 58, 0x0000ff00u);
+    le32(b, 62, 0x000000ffu);
+    return b;
+}
+
+// An OS/2 (12-byte header) 8-bit picture: a palette of 256 three-byte grey
+// entries 0x7f, and pixels 0x7f.
+std::string os2(int w, int h)
+{
+    std::string b(14 + 12 + 3 * 256 + pixelbajt(w, h, 8), '\x7f');
+    b[0] = 'B';
+    b[1] = 'M';
+    le32(b, 2, static_cast<std::uint32_t>(b.size()));
+    le32(b, 6, 0);
+    le32(b, 10, 14 + 12 + 3 * 256);
+    le32(b, 14, 12);
+    le16(b, 18, static_cast<std::uint16_t>(w));
+    le16(b, 20, static_cast<std::uint16_t>(h));
+    le16(b, 22, 1);
+    le16(b, 24, 8);
+    return b;
+}
+
+// Open descriptors of this process.
+int leirok()
+{
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/fd")) {
+        while (readdir(d))
+            n++;
+        closedir(d);
+    }
+    return n;
+}
+
 std::size_t sorok(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
 
 class Kepbetoltes : public MunkaTeszt {};
@@ -89,20 +131,33 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
         {"5 x 3, 1 bit, 2 szin", 5, 3, 1, 2},
         {"5 x 3, 4 bit, 16 szin", 5, 3, 4, 16},
         {"5 x 3, 8 bit, 256 szin", 5, 3, 8, 256},
+        {"5 x 3, 8 bit, 260 hely a paletta es a pixelek kozott", 5, 3, 8, 260},
+        {"3 x 2, 16 bit", 3, 2, 16, 0},
+        {"3 x 2, 32 bit, bitmezokkel", 3, 2, 32, -1},
+        {"3 x 2, OS/2 fejlec, 8 bit", 3, 2, 8, -1},
     };
     mkdir("Data", 0755);
     for (const Eset &e : esetek) {
-        fajl_ir("Data/jo.bmp", e.bits <= 8 ? palettas(e.w, e.h, e.bits, e.szinek)
-                                           : bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
+        fajl_ir("Data/jo.bmp", e.szinek < 0 ? (e.bits == 32 ? bitmezos(e.w, e.h) : os2(e.w, e.h))
+                               : e.bits <= 8 ? palettas(e.w, e.h, e.bits, e.szinek)
+                                             : bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
         testing::internal::CaptureStderr();
         BITMAP *k = kep_betolt("jo.bmp");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << e.nev;
         ASSERT_NE(k, nullptr) << e.nev;
         EXPECT_EQ(k->w, e.w) << e.nev;
         EXPECT_EQ(k->h, e.h) << e.nev;
-        // A palette keeps 6 bits a channel, which the library scales back up.
+        // A palette keeps 6 bits a channel, which the library scales back
+        // up; 16 bits are 5-5-5, so 0x7f7f is (31, 27, 31) of 31: green
+        // 27 * 8 and a little rounding.
         const int szurke = e.bits <= 8 ? _rgb_scale_6[0x7f / 4] : 0x7f;
-        EXPECT_EQ(rgb(k, e.w - 1, e.h - 1), rgb(szurke, szurke, szurke)) << e.nev;
+        const int c = rgb(k, e.w - 1, e.h - 1);
+        if (e.bits == 16) {
+            EXPECT_EQ(c & 0xff00ff, 0xff00ff) << e.nev;
+            EXPECT_EQ((c >> 8 & 0xff) / 8, 27) << e.nev;
+        } else {
+            EXPECT_EQ(c, rgb(szurke, szurke, szurke)) << e.nev;
+        }
         kep_elenged(k);
     }
     // And the library's own writer's picture, as the test pictures are made.
@@ -166,12 +221,14 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"ures fajl", ""},
         {"RLE8 a soron tuli futasokkal", rle},
         {"ismeretlen bitmelyseg", bmp(2, 2, 7, 64)},
+        {"RLE8 tomorites 16 biten", bmp(2, 2, 16, 64, 1)},
         {"adateltolas 4 GB-nal", messze},
         {"adateltolas 0", eltolas0},
         {"adateltolas 40, a fejlec kozepen", eltolas40},
         {"ismeretlen fejlecmeret", ismeretlen},
     };
     mkdir("Data", 0755);
+    const int leirok_elotte = leirok();
     for (const Eset &e : esetek) {
         fajl_ir("Data/hazug.bmp", e.tartalom);
         // A new name per case: the one-line-per-file memory lasts the whole run.
@@ -179,15 +236,19 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         ASSERT_EQ(rename("Data/hazug.bmp", ("Data/" + nev).c_str()), 0);
         testing::internal::CaptureStderr();
         BITMAP *k1 = kep_betolt(nev.c_str());
-        BITMAP *k2 = kep_betolt(nev.c_str());
         const std::string hiba = testing::internal::GetCapturedStderr();
+        testing::internal::CaptureStderr();
+        BITMAP *k2 = kep_betolt(nev.c_str());
+        const std::string masodszor = testing::internal::GetCapturedStderr();
         EXPECT_EQ(k1, nullptr) << e.nev;
         EXPECT_EQ(k2, nullptr) << e.nev;
         kep_elenged(k1);
         kep_elenged(k2);
         EXPECT_EQ(sorok(hiba), 1u) << e.nev << ": " << hiba;
         EXPECT_NE(hiba.find(nev), std::string::npos) << e.nev << ": " << hiba;
+        EXPECT_EQ(masodszor, "") << e.nev;
     }
+    EXPECT_EQ(leirok(), leirok_elotte) << "a refused picture's file is closed";
 }
 
 // Files that are no pictures at all: a missing one is silent (it is simply
