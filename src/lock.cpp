@@ -41,7 +41,7 @@ ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakoza
     if (fd < 0) {
         // No lock can be made in a folder this user may not write: that is
         // no fault. A link or a special file in its place is.
-        if (errno == ELOOP || errno == ENXIO)
+        if (errno == ELOOP || errno == ENXIO || errno == EISDIR)
             std::fprintf(stderr, "akasztofa: %s zarja nem kozonseges fajl (%s), zar nelkul irom\n",
                          mi, ut.c_str());
         return ZarAllapot::NINCS;

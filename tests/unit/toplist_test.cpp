@@ -710,3 +710,38 @@ TEST_F(Toplistafajl, FoglaltZarEredmenyeKesobbBekerul)
               "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
+
+// A lock that is no regular file is refused, and the descriptor opened to
+// find that out is not left open: the game may refuse it at every win.
+TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
+{
+    const auto leirok = [] {
+        int n = 0;
+        if (DIR *d = opendir("/proc/self/fd")) {
+            while (readdir(d))
+                n++;
+            closedir(d);
+        }
+        return n;
+    };
+    struct Eset {
+        const char *nev;
+        std::function<int()> keszit;
+    };
+    const Eset esetek[] = {
+        {"FIFO", [] { return mkfifo("top.top.lock", 0666); }},
+        {"mappa", [] { return mkdir("top.top.lock", 0755); }},
+    };
+    for (const Eset &e : esetek) {
+        ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
+        ASSERT_EQ(e.keszit(), 0) << e.nev;
+        const int elotte = leirok();
+        testing::internal::CaptureStderr();
+        Zar z;
+        EXPECT_EQ(zar_var("a toplista", "top.top", z, 0), ZarAllapot::NINCS) << e.nev;
+        const std::string hiba = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << e.nev << ": " << hiba;
+        EXPECT_EQ(leirok(), elotte) << e.nev;
+    }
+    ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
+}
