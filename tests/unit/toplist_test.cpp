@@ -130,6 +130,8 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
         // The bound is exact: the byte just past it is not read.
         {"nev, majd szokozok pontosan 1 MiB-ig, utana a pont",
          "A" + std::string((1 << 20) - 1, ' ') + "9\n", {}},
+        {"a pont a korlat utolso bajtja",
+         "A" + std::string((1 << 20) - 2, ' ') + "9\n", {{"A", 9}}},
     };
     for (const Eset &e : esetek) {
         // Through the file, and straight from an open stream: the file's

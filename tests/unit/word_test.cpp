@@ -121,30 +121,38 @@ TEST_F(Szo, RosszListaUresSzotHagy)
     struct Eset {
         const char *nev;
         const char *tartalom; // nullptr: no file at all
+        std::string hiba;     // standard error
     };
     const std::string hosszu = "1\n" + std::string(10000, 'a') + "\n";
     const std::string negyvenkilenc_felett = "1\n" + std::string(50, 'b') + "\n";
+    const std::string nyit = "akasztofa: a szavak.txt nem nyithato meg\n";
+    const std::string szam = "akasztofa: a szavak.txt elejen nincs pozitiv szoszam\n";
+    const std::string nincs = "akasztofa: a szavak.txt nem tartalmaz hasznalhato szot\n";
+    const std::string egy_rossz = "akasztofa: a szavak.txt 1 hasznalhatatlan szavat tartalmaz "
+                                  "(csak a-z betuk, legfeljebb 49)\n" + nincs;
     const Eset esetek[] = {
-        {"nincs fajl", nullptr},
-        {"ures fajl", ""},
-        {"nulla szo", "0\nalma\n"},
-        {"negativ szam", "-3\nalma\n"},
-        {"nem szam", "abc\nalma\n"},
-        {"nincs szo", "5\n"},
-        {"ekezetes szo", "1\n\xc3\xa1rv\xc3\xadz\n"},
-        {"nagybetus szo", "1\nALMA\n"},
-        {"10000 betus szo", hosszu.c_str()},
-        {"50 betus szo", negyvenkilenc_felett.c_str()},
-        {"binaris szemet", "3\n\x01\x02\xff\xfe\x80\n"},
-        {"fel BOM", "\xef\xbb" "1\nalma\n"},
-        {"BOM a szam utan", "1\n\xef\xbb\xbf" "alma\n"},
+        {"nincs fajl", nullptr, nyit},
+        {"ures fajl", "", szam},
+        {"nulla szo", "0\nalma\n", szam},
+        {"negativ szam", "-3\nalma\n", szam},
+        {"nem szam", "abc\nalma\n", szam},
+        {"nincs szo", "5\n", nincs},
+        {"ekezetes szo", "1\n\xc3\xa1rv\xc3\xadz\n", egy_rossz},
+        {"nagybetus szo", "1\nALMA\n", egy_rossz},
+        {"10000 betus szo", hosszu.c_str(), egy_rossz},
+        {"50 betus szo", negyvenkilenc_felett.c_str(), egy_rossz},
+        {"binaris szemet", "3\n\x01\x02\xff\xfe\x80\n", egy_rossz},
+        {"fel BOM", "\xef\xbb" "1\nalma\n", szam},
+        {"BOM a szam utan", "1\n\xef\xbb\xbf" "alma\n", egy_rossz},
     };
     for (const Eset &e : esetek) {
         std::remove("szavak.txt");
         if (e.tartalom)
             fajl_ir("szavak.txt", e.tartalom);
         std::snprintf(szo, sizeof szo, "%s", "elozo");
+        testing::internal::CaptureStderr();
         beolvas();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), e.hiba) << e.nev;
         EXPECT_STREQ(szo, "") << e.nev;
         EXPECT_EQ(nyeres(), 0) << e.nev << ": an empty word is no win";
     }
