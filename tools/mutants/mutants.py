@@ -19,7 +19,8 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 EQUIVALENT = Path(__file__).resolve().parent / "equivalent.txt"
 UNIT_TARGETS = ["unit_tests", "timer_tests"]
-E2E_TARGETS = ["akasztofa", "e2e_tests", "xopen_refuse"]
+E2E_TARGETS = ["akasztofa", "e2e_tests", "xopen_refuse", "e2e_boundary", "e2e_copies", "e2e_signals",
+               "e2e_reliability", "e2e_monkey"]
 
 # ---- Rules ---------------------------------------------------------------------
 # Each rule is (regex, replacement, description). The regex runs over the
@@ -337,11 +338,13 @@ class Build:
     def e2e_test(self, echo, regex=None):
         # The core end-to-end suite only: `-L e2e` alone would also take the
         # e2e-reliability programs (valgrind, the monkey), many minutes each.
-        # A regex narrows it to the tests that reach the mutated code.
-        rc, out = run(["ctest", "-L", "^e2e$", *(["-R", regex] if regex else []), "--stop-on-failure",
-                       "--no-tests=error"], self.dir, echo)
+        # A regex narrows it to the tests that reach the mutated code, the
+        # slow ones included.
+        rc, out = run(["ctest", "-L", "e2e" if regex else "^e2e$", *(["-R", regex] if regex else []),
+                       "--stop-on-failure", "--no-tests=error"], self.dir, echo)
         tail = out.split("The following tests FAILED:")[1] if "tests FAILED:" in out else ""
-        failed = re.findall(r"^\s*\d+ - (\S+) \(", tail, re.M)
+        # A parameterised test's name is followed by "  # GetParam() = ...".
+        failed = re.findall(r"^\s*\d+ - (\S+)", tail, re.M)
         return rc == 0, failed, out
 
 
