@@ -747,3 +747,25 @@ TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
     }
     ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
 }
+
+// Started with standard input closed, the lock may get descriptor 0: it is
+// still let go, so the next update takes it at once.
+TEST_F(Toplistafajl, ZarNullasLeiroval)
+{
+    const pid_t p = fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) {
+        close(0);
+        {
+            Zar z;
+            if (zar_var("a toplista", "top.top", z, 0) != ZarAllapot::ZARVA || z.fd != 0)
+                _exit(2);
+        }
+        Zar z2;
+        _exit(zar_var("a toplista", "top.top", z2, 0) == ZarAllapot::ZARVA ? 0 : 1);
+    }
+    int allapot = 0;
+    ASSERT_EQ(waitpid(p, &allapot, 0), p);
+    ASSERT_TRUE(WIFEXITED(allapot));
+    EXPECT_EQ(WEXITSTATUS(allapot), 0) << "2: the lock did not get descriptor 0; 1: it was not let go";
+}
