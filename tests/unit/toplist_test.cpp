@@ -769,3 +769,21 @@ TEST_F(Toplistafajl, ZarNullasLeiroval)
     ASSERT_TRUE(WIFEXITED(allapot));
     EXPECT_EQ(WEXITSTATUS(allapot), 0) << "2: the lock did not get descriptor 0; 1: it was not let go";
 }
+
+// Writing a whole list follows the same rule as an update: another user's
+// link at the list's place is not followed, and the write says it failed.
+TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
+{
+    ASSERT_EQ(std::system("rm -rf k"), 0);
+    ASSERT_EQ(mkdir("k", 0777), 0);
+    fajl_ir("k/sajat", "titok\n");
+    ASSERT_EQ(symlink("sajat", "k/top.top"), 0);
+    ASSERT_EQ(lchown("k/top.top", MASIK_FELHASZNALO, MASIK_FELHASZNALO), 0);
+    Toplista t;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(toplista_ir("k/top.top", t));
+    const std::string hiba = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
+    EXPECT_EQ(fajl_olvas("k/sajat"), "titok\n");
+    ASSERT_EQ(std::system("rm -rf k"), 0);
+}
