@@ -78,6 +78,17 @@ std::string bitmezos(int w, int h)
     return b;
 }
 
+// A w x h picture at `bits` (16 or more) whose pixels start `hely` bytes
+// after the header: the bytes between are zero, the pixels 0x7f.
+std::string hezagos(int w, int h, int bits, int hely)
+{
+    std::string b = bmp(w, h, bits, static_cast<std::size_t>(hely) + pixelbajt(w, h, bits));
+    le32(b, 10, static_cast<std::uint32_t>(54 + hely));
+    for (int i = 0; i < hely; i++)
+        b[54 + i] = 0;
+    return b;
+}
+
 // An OS/2 (12-byte header) 8-bit picture: a palette of 256 three-byte grey
 // entries 0x7f, and pixels 0x7f.
 std::string os2(int w, int h)
@@ -121,7 +132,7 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
     struct Eset {
         const char *nev;
         int w, h, bits;
-        int szinek; // palette entries, for 8 bits and fewer
+        int szinek; // palette entries, for 8 bits and fewer; -1 bit fields or OS/2, -N N bytes before the pixels
     };
     const Eset esetek[] = {
         {"2 x 2, 24 bit", 2, 2, 24, 0},
@@ -135,10 +146,12 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
         {"3 x 2, 16 bit", 3, 2, 16, 0},
         {"3 x 2, 32 bit, bitmezokkel", 3, 2, 32, -1},
         {"3 x 2, OS/2 fejlec, 8 bit", 3, 2, 8, -1},
+        {"3 x 2, 16 bit, 16 bajt hely a pixelek elott", 3, 2, 16, -16},
     };
     mkdir("Data", 0755);
     for (const Eset &e : esetek) {
-        fajl_ir("Data/jo.bmp", e.szinek < 0 ? (e.bits == 32 ? bitmezos(e.w, e.h) : os2(e.w, e.h))
+        fajl_ir("Data/jo.bmp", e.szinek < -1 ? hezagos(e.w, e.h, e.bits, -e.szinek)
+                               : e.szinek < 0 ? (e.bits == 32 ? bitmezos(e.w, e.h) : os2(e.w, e.h))
                                : e.bits <= 8 ? palettas(e.w, e.h, e.bits, e.szinek)
                                              : bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
         testing::internal::CaptureStderr();

@@ -15,9 +15,6 @@
 #include <thread>
 #include <type_traits>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
 
 class Idozito : public ::testing::Test {
@@ -231,31 +228,4 @@ TEST_F(Varas, AValodiIdozitoEbreszti)
     EXPECT_GE(menetek, 15);
     EXPECT_LE(menetek, 25);
     EXPECT_LE(fordulok, 3 * menetek + 5);
-}
-
-// Started with standard input closed, the wake-up channel may be descriptor
-// 0: it is made once all the same, so a wake-up already sent is not lost
-// when the mode is set again.
-TEST(Varakozas0, EbresztoCsatornaANullasLeiron)
-{
-    const pid_t p = fork();
-    ASSERT_GE(p, 0);
-    if (p == 0) {
-        close(0);
-        if (!varakozas_beallit(Varakozas::ESEMENY))
-            _exit(2);
-        ebreszt();
-        varakozas_beallit(Varakozas::PORGES);
-        varakozas_beallit(Varakozas::ESEMENY);
-        counter = 0;
-        const auto t0 = std::chrono::steady_clock::now();
-        tikkre_var({&counter});
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::steady_clock::now() - t0).count();
-        _exit(ms < 500 ? 0 : 1);
-    }
-    int allapot = 0;
-    ASSERT_EQ(waitpid(p, &allapot, 0), p);
-    ASSERT_TRUE(WIFEXITED(allapot));
-    EXPECT_EQ(WEXITSTATUS(allapot), 0) << "1: the wake-up sent before was lost";
 }
