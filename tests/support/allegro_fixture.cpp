@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,6 +87,17 @@ std::string fajl_olvas(const std::string &nev)
     std::stringstream s;
     s << f.rdbuf();
     return s.str();
+}
+
+int nyitott_leirok()
+{
+    int n = 0;
+    if (DIR *d = opendir("/proc/self/fd")) {
+        while (readdir(d))
+            n++;
+        closedir(d);
+    }
+    return n;
 }
 
 void MunkaTeszt::SetUp()

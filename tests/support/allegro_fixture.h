@@ -18,6 +18,10 @@ void tesztkep(const std::string &fajlnev, int w, int h, int szin = -1);
 void fajl_ir(const std::string &nev, const std::string &tartalom);
 std::string fajl_olvas(const std::string &nev);
 
+// Descriptors this process holds open: a file the code opened and forgot
+// shows as one more.
+int nyitott_leirok();
+
 // Every picture the game loads, in test colours at their real sizes.
 void minden_tesztkep();
 

@@ -107,18 +107,6 @@ std::string os2(int w, int h)
     return b;
 }
 
-// Open descriptors of this process.
-int leirok()
-{
-    int n = 0;
-    if (DIR *d = opendir("/proc/self/fd")) {
-        while (readdir(d))
-            n++;
-        closedir(d);
-    }
-    return n;
-}
-
 std::size_t sorok(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
 
 class Kepbetoltes : public MunkaTeszt {};
@@ -241,7 +229,7 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"ismeretlen fejlecmeret", ismeretlen},
     };
     mkdir("Data", 0755);
-    const int leirok_elotte = leirok();
+    const int leirok_elotte = nyitott_leirok();
     for (const Eset &e : esetek) {
         fajl_ir("Data/hazug.bmp", e.tartalom);
         // A new name per case: the one-line-per-file memory lasts the whole run.
@@ -261,7 +249,7 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         EXPECT_NE(hiba.find(nev), std::string::npos) << e.nev << ": " << hiba;
         EXPECT_EQ(masodszor, "") << e.nev;
     }
-    EXPECT_EQ(leirok(), leirok_elotte) << "a refused picture's file is closed";
+    EXPECT_EQ(nyitott_leirok(), leirok_elotte) << "a refused picture's file is closed";
 }
 
 // Files that are no pictures at all: a missing one is silent (it is simply

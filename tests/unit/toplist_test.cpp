@@ -717,15 +717,6 @@ TEST_F(Toplistafajl, FoglaltZarEredmenyeKesobbBekerul)
 // find that out is not left open: the game may refuse it at every win.
 TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
 {
-    const auto leirok = [] {
-        int n = 0;
-        if (DIR *d = opendir("/proc/self/fd")) {
-            while (readdir(d))
-                n++;
-            closedir(d);
-        }
-        return n;
-    };
     struct Eset {
         const char *nev;
         std::function<int()> keszit;
@@ -737,13 +728,13 @@ TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
     for (const Eset &e : esetek) {
         ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
         ASSERT_EQ(e.keszit(), 0) << e.nev;
-        const int elotte = leirok();
+        const int elotte = nyitott_leirok();
         testing::internal::CaptureStderr();
         Zar z;
         EXPECT_EQ(zar_var("a toplista", "top.top", z, 0), ZarAllapot::NINCS) << e.nev;
         const std::string hiba = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << e.nev << ": " << hiba;
-        EXPECT_EQ(leirok(), elotte) << e.nev;
+        EXPECT_EQ(nyitott_leirok(), elotte) << e.nev;
     }
     ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
 }
