@@ -148,6 +148,14 @@ depends=", $(field "$deb" Depends),"
     fail "Depends does not name $allegro_pkg: $depends"
 ok "akasztofa ($arch) depends on akasztofa-data (= $version, all, Multi-Arch: foreign) and $allegro_pkg; no maintainer scripts"
 
+# The regular files of package $1 (a .deb, named $2 in messages), with their
+# modes, against the list "MODE ./PATH" in $tmp/$2.expected.
+same_files() {
+    dpkg-deb -c "$1" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$tmp/$2.got"
+    sort -k2 -o "$tmp/$2.expected" "$tmp/$2.expected"
+    diff "$tmp/$2.expected" "$tmp/$2.got" >&2 || fail "$2's files differ from the expected list (< expected, > got)"
+}
+
 app_id=io.github.akasztofa
 {
     echo "-rwxr-xr-x ./usr/games/akasztofa"
@@ -160,9 +168,8 @@ app_id=io.github.akasztofa
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
     echo "-rw-r--r-- ./usr/share/lintian/overrides/akasztofa"
-} | sort -k2 >"$tmp/files.expected"
-dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$tmp/files.got"
-diff "$tmp/files.expected" "$tmp/files.got" >&2 || fail "akasztofa's files differ from the expected list (< expected, > got)"
+} >"$tmp/akasztofa.expected"
+same_files "$deb" akasztofa
 {
     for f in "$src"/game/Data/*.bmp; do echo "-rw-r--r-- ./usr/share/games/akasztofa/Data/${f##*/}"; done
     echo "-rw-r--r-- ./usr/share/games/akasztofa/szavak.txt"
@@ -170,9 +177,8 @@ diff "$tmp/files.expected" "$tmp/files.got" >&2 || fail "akasztofa's files diffe
     echo "-rw-r--r-- ./usr/share/doc/akasztofa-data/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa-data/copyright"
     echo "-rw-r--r-- ./usr/share/lintian/overrides/akasztofa-data"
-} | sort -k2 >"$tmp/data.expected"
-dpkg-deb -c "$data" | awk '$1 !~ /^d/ { print $1, $6 }' | sort -k2 >"$tmp/data.got"
-diff "$tmp/data.expected" "$tmp/data.got" >&2 || fail "akasztofa-data's files differ from the expected list (< expected, > got)"
+} >"$tmp/akasztofa-data.expected"
+same_files "$data" akasztofa-data
 ok "file lists: the program, launcher and desktop files in akasztofa, the pictures and words in akasztofa-data"
 
 # ---- the source package, unpacked and built again -----------------------------

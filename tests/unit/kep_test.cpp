@@ -120,28 +120,30 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
     struct Eset {
         const char *nev;
         int w, h, bits;
-        int szinek; // palette entries, for 8 bits and fewer; -1 bit fields or OS/2, -N N bytes before the pixels
+        std::string tartalom;
+    };
+    // The plain picture of its size and depth, with a full palette of
+    // `szinek` entries where it has one.
+    const auto sima = [](int w, int h, int bits, int szinek = 0) {
+        return bits <= 8 ? palettas(w, h, bits, szinek) : bmp(w, h, bits, pixelbajt(w, h, bits));
     };
     const Eset esetek[] = {
-        {"2 x 2, 24 bit", 2, 2, 24, 0},
-        {"3 x 5, 24 bit (paddolt sorok)", 3, 5, 24, 0},
-        {"2048 x 1, 32 bit", 2048, 1, 32, 0},
-        {"1 x 2048, 24 bit", 1, 2048, 24, 0},
-        {"5 x 3, 1 bit, 2 szin", 5, 3, 1, 2},
-        {"5 x 3, 4 bit, 16 szin", 5, 3, 4, 16},
-        {"5 x 3, 8 bit, 256 szin", 5, 3, 8, 256},
-        {"5 x 3, 8 bit, 260 hely a paletta es a pixelek kozott", 5, 3, 8, 260},
-        {"3 x 2, 16 bit", 3, 2, 16, 0},
-        {"3 x 2, 32 bit, bitmezokkel", 3, 2, 32, -1},
-        {"3 x 2, OS/2 fejlec, 8 bit", 3, 2, 8, -1},
-        {"3 x 2, 16 bit, 16 bajt hely a pixelek elott", 3, 2, 16, -16},
+        {"2 x 2, 24 bit", 2, 2, 24, sima(2, 2, 24)},
+        {"3 x 5, 24 bit (paddolt sorok)", 3, 5, 24, sima(3, 5, 24)},
+        {"2048 x 1, 32 bit", 2048, 1, 32, sima(2048, 1, 32)},
+        {"1 x 2048, 24 bit", 1, 2048, 24, sima(1, 2048, 24)},
+        {"5 x 3, 1 bit, 2 szin", 5, 3, 1, sima(5, 3, 1, 2)},
+        {"5 x 3, 4 bit, 16 szin", 5, 3, 4, sima(5, 3, 4, 16)},
+        {"5 x 3, 8 bit, 256 szin", 5, 3, 8, sima(5, 3, 8, 256)},
+        {"5 x 3, 8 bit, 260 hely a paletta es a pixelek kozott", 5, 3, 8, sima(5, 3, 8, 260)},
+        {"3 x 2, 16 bit", 3, 2, 16, sima(3, 2, 16)},
+        {"3 x 2, 32 bit, bitmezokkel", 3, 2, 32, bitmezos(3, 2)},
+        {"3 x 2, OS/2 fejlec, 8 bit", 3, 2, 8, os2(3, 2)},
+        {"3 x 2, 16 bit, 16 bajt hely a pixelek elott", 3, 2, 16, hezagos(3, 2, 16, 16)},
     };
     mkdir("Data", 0755);
     for (const Eset &e : esetek) {
-        fajl_ir("Data/jo.bmp", e.szinek < -1 ? hezagos(e.w, e.h, e.bits, -e.szinek)
-                               : e.szinek < 0 ? (e.bits == 32 ? bitmezos(e.w, e.h) : os2(e.w, e.h))
-                               : e.bits <= 8 ? palettas(e.w, e.h, e.bits, e.szinek)
-                                             : bmp(e.w, e.h, e.bits, pixelbajt(e.w, e.h, e.bits)));
+        fajl_ir("Data/jo.bmp", e.tartalom);
         testing::internal::CaptureStderr();
         BITMAP *k = kep_betolt("jo.bmp");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << e.nev;
