@@ -46,6 +46,11 @@ const Cel celok[] = {
     {"BM_MenuLepes", "main-menu pass (menu_lepes)", 15, 50},
     {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
     {"BM_NevmegadasLepes", "name-entry pass (nevmegadas_lepes)", 0, 80},
+    {"BM_NyertesUjra", "win screen at its end, idle", 0, 80},
+    {"BM_JatekUjra", "game frame, idle", 0, 80},
+    {"BM_MenuUjra", "main-menu pass, idle", 0, 50},
+    {"BM_TopfUjra", "top-list pass, idle", 0, 50},
+    {"BM_NevmegadasUjra", "name-entry pass, idle", 0, 80},
     {"BM_TextoutHack", "textout_hack at 3.0", 0, 0},
     {"BM_KepBetoltes", "decode villam1.bmp (kep_betolt)", 0, 0},
     {"BM_KonyvtarBetoltes", "decode villam1.bmp (load_bitmap)", 0, 0},
@@ -82,6 +87,21 @@ void jatek_kep()
     jatek_vege(j);
 }
 
+// One pass per iteration. A composing pass is measured as it runs when
+// something changed: the frame the screen shows is marked as touched first,
+// so the pass composes it in full. An idle pass (`ujra`) finds nothing
+// changed and shows the same frame again.
+template <typename F>
+void menetek(benchmark::State &state, bool ujra, F lepes)
+{
+    lepes(); // the first frame, composed
+    for (auto _ : state) {
+        if (!ujra)
+            kepernyo_erintve();
+        lepes();
+    }
+}
+
 // ---- The yardstick and the passes -------------------------------------------
 
 void BM_Blit(benchmark::State &state)
@@ -97,20 +117,31 @@ BENCHMARK(BM_Blit);
 void BM_NyertesLepes(benchmark::State &state)
 {
     jatek_kep();
-    for (auto _ : state)
-        nyertes_lepes();
+    menetek(state, false, nyertes_lepes);
 }
 BENCHMARK(BM_NyertesLepes);
 
 void BM_VesztesLepes(benchmark::State &state)
 {
     jatek_kep();
-    for (auto _ : state)
-        vesztes_lepes();
+    menetek(state, false, vesztes_lepes);
 }
 BENCHMARK(BM_VesztesLepes);
 
-void BM_JatekKeret(benchmark::State &state)
+// The win screen once its fade has come to its end (51 steps at most).
+void BM_NyertesUjra(benchmark::State &state)
+{
+    jatek_kep();
+    for (int n = 0; n < 60; n++)
+        nyertes_lepes();
+    const unsigned long vegso = kepkocka();
+    menetek(state, true, nyertes_lepes);
+    if (kepkocka() != vegso)
+        state.SkipWithError("the fade had not come to its end");
+}
+BENCHMARK(BM_NyertesUjra);
+
+void jatek_keret(benchmark::State &state, bool ujra)
 {
     Jatek j{};
     jatek_kezdes(j);
@@ -120,52 +151,63 @@ void BM_JatekKeret(benchmark::State &state)
     std::snprintf(szo, sizeof szo, "%s", "kutya");
     initszo();
     mutato(400, 300, 0);
-    for (auto _ : state)
-        jatek_lepes(j);
+    menetek(state, ujra, [&] { jatek_lepes(j); });
     if (j.elet != 0 || j.pontszam != 0 || !j.hatter || !j.ember)
         state.SkipWithError("the frame did not draw an untouched game");
     jatek_vege(j);
 }
+void BM_JatekKeret(benchmark::State &state) { jatek_keret(state, false); }
 BENCHMARK(BM_JatekKeret);
+void BM_JatekUjra(benchmark::State &state) { jatek_keret(state, true); }
+BENCHMARK(BM_JatekUjra);
 
-void BM_MenuLepes(benchmark::State &state)
+void menu_menet(benchmark::State &state, bool ujra)
 {
     Menu m{};
     menu_kezdes(m);
     mutato(400, 500, 0);
-    for (auto _ : state)
-        menu_lepes(m);
+    menetek(state, ujra, [&] { menu_lepes(m); });
     if (m.kilep != 0 || !m.hatter || !m.start || !m.exit)
         state.SkipWithError("the menu pass did not draw the menu");
     menu_vege(m);
     menu = 0;
 }
+void BM_MenuLepes(benchmark::State &state) { menu_menet(state, false); }
 BENCHMARK(BM_MenuLepes);
+void BM_MenuUjra(benchmark::State &state) { menu_menet(state, true); }
+BENCHMARK(BM_MenuUjra);
 
-void BM_TopfLepes(benchmark::State &state)
+void topf_menet(benchmark::State &state, bool ujra)
 {
     Toplap t{};
     topf_kezdes(t);
     mutato(100, 100, 0);
-    for (auto _ : state)
-        topf_lepes(t);
+    menetek(state, ujra, [&] { topf_lepes(t); });
     if (t.kilepo != 0 || !t.hatter || !t.back)
         state.SkipWithError("the top-list pass did not draw the list");
     topf_vege(t);
     menu = 0;
 }
+void BM_TopfLepes(benchmark::State &state) { topf_menet(state, false); }
 BENCHMARK(BM_TopfLepes);
+void BM_TopfUjra(benchmark::State &state) { topf_menet(state, true); }
+BENCHMARK(BM_TopfUjra);
 
-void BM_NevmegadasLepes(benchmark::State &state)
+void nev_menet(benchmark::State &state, bool ujra)
 {
     Nev nev = "";
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
-    for (auto _ : state)
+    nevmegadas_kezdes(nev);
+    menetek(state, ujra, [&] {
         if (!nevmegadas_lepes(nev))
             state.SkipWithError("the name entry stopped");
+    });
 }
+void BM_NevmegadasLepes(benchmark::State &state) { nev_menet(state, false); }
 BENCHMARK(BM_NevmegadasLepes);
+void BM_NevmegadasUjra(benchmark::State &state) { nev_menet(state, true); }
+BENCHMARK(BM_NevmegadasUjra);
 
 void BM_TextoutHack(benchmark::State &state)
 {

@@ -12,9 +12,9 @@ bool gombon(Gomb g, int px, int py)
 
 bool gomb_kattintva(Gomb g) { return gombon(g, mouse_x, mouse_y) && (mouse_b & 1); }
 
-void gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
+bool gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
 {
-    kep_frissit(kep, gombon(g, mouse_x, mouse_y) ? kiemelt : normal);
+    return kep_frissit(kep, gombon(g, mouse_x, mouse_y) ? kiemelt : normal);
 }
 
 void gomb_rajz(BITMAP *kep, Gomb g)

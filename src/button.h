@@ -20,8 +20,9 @@ bool gombon(Gomb g, int px, int py);
 // Is the left button held with the pointer on the button, at this moment?
 bool gomb_kattintva(Gomb g);
 // The picture for where the pointer is now, decoded again only when it is
-// another file or its file changed (kep_frissit).
-void gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt);
+// another file or its file changed (kep_frissit). True when the picture
+// changed, as kep_frissit says.
+bool gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt);
 // Draws the picture at the button's place at its own size; nothing when NULL.
 void gomb_rajz(BITMAP *kep, Gomb g);
 

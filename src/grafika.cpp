@@ -188,19 +188,25 @@ void grafika_ki()
     allegro_exit();
 }
 
+static unsigned long kocka_szam = 1; // a screen's record starts at 0: its first pass composes
+
+unsigned long kepkocka() { return kocka_szam; }
+
+void kepernyo_erintve() { kocka_szam++; }
+
 // Only the band of rows in which the frame differs from what the screen
 // holds is copied, one row when they are the same: an idle screen composes
 // the same frame pass after pass. The screen's own memory is the reference,
 // so whatever was drawn straight onto it (the guess messages) is always
 // covered by the next frame.
-void vscreen_kirajzol()
+unsigned long vscreen_kirajzol()
 {
     const int w = std::min({SCREEN_W, vscreen->w, screen->w});
     const int h = std::min({SCREEN_H, vscreen->h, screen->h});
     if (w <= 0 || h <= 0 || !is_linear_bitmap(screen) || bitmap_color_depth(screen) != 32 ||
         bitmap_color_depth(vscreen) != 32) {
         blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-        return;
+        return ++kocka_szam;
     }
     const auto egyezik = [&](int y) {
         const void *latszo = reinterpret_cast<const void *>(bmp_read_line(screen, y));
@@ -213,9 +219,14 @@ void vscreen_kirajzol()
     while (y1 > y0 && egyezik(y1))
         y1--;
     bmp_unwrite_line(screen);
-    // Every copy reaches the window: one destroyed from outside answers
-    // with an X error, which ends the program (x_hiba), even on an idle screen.
-    if (y0 == h)
-        y0 = y1 = 0;
+    if (y0 == h) {
+        vscreen_ujra();
+        return kocka_szam;
+    }
     blit(vscreen, screen, 0, y0, 0, y0, SCREEN_W, y1 - y0 + 1);
+    return ++kocka_szam;
 }
+
+// Every copy reaches the window: one destroyed from outside answers with an
+// X error, which ends the program (x_hiba), even on an idle screen.
+void vscreen_ujra() { blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, 1); }

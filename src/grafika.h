@@ -30,6 +30,24 @@ void grafika_ki();
 
 // The copy of the back buffer to the visible screen, full size: afterwards
 // the screen holds the frame. Rows it already holds are not copied again.
-void vscreen_kirajzol();
+// Returns the number of the frame the screen now shows (see kepkocka).
+unsigned long vscreen_kirajzol();
+
+// The number of the frame the screen shows, which is also in `vscreen`. It
+// changes when a copy brings other pixels, and with kepernyo_erintve; a copy
+// of the very same pixels keeps it. A screen that notes the number of its
+// own frame knows, while the number stays, that the screen and `vscreen`
+// still hold that frame: a pass whose frame is made of the same things may
+// then show it again with vscreen_ujra instead of composing it (an idle
+// screen then costs next to nothing per tick).
+unsigned long kepkocka();
+
+// Shows the frame the screen holds again: one row copied, as a copy of an
+// unchanged frame does, so that every pass still reaches the window.
+void vscreen_ujra();
+
+// Called after drawing straight on the screen, or on `vscreen` without
+// copying it: whatever frame a screen noted is no longer what is shown.
+void kepernyo_erintve();
 
 #endif

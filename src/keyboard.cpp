@@ -81,10 +81,10 @@ void ki()
             blit(x[i].kep, vscreen, 0, 0, x[i].x, x[i].y, KEY_SIZE, KEY_SIZE);
 }
 
-void ellenoriz()
+void ellenoriz() { ellenoriz(mouse_x, mouse_y); }
+
+void ellenoriz(int px, int py)
 {
-    const int px = mouse_x;
-    const int py = mouse_y;
     for (Betu &b : x)
         if (betun_van(b, px, py) && b.allapot == SZABAD)
             b.allapot = KIEMELT;

@@ -35,6 +35,9 @@ void init_kep();
 void ki();
 // Hover pass: free keys under the pointer are drawn highlighted, then turn free again.
 void ellenoriz();
+// The same for the pointer at (px, py): a frame that notes where the pointer
+// was draws the hover of exactly that place.
+void ellenoriz(int px, int py);
 // Is (px, py) on the key? All four bounds inclusive, so border points hit both neighbours.
 bool betun_van(const Betu &b, int px, int py);
 // The one way a key becomes used: the word's set-up and the game's clicks call it.

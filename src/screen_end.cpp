@@ -5,19 +5,48 @@
 #include "text.h"
 #include "timers.h"
 
+// A step of a fade is a function of the frame alone. When a step left the
+// frame it was given as it was (the fade has come to its end), the same
+// step on that frame gives it again: while the screen shows that frame,
+// it is shown again instead of faded again.
+static unsigned long vegso_kocka = 0;
+static void (*vegso_lepes)() = nullptr;
+
+static bool vegso(void (*lepes)())
+{
+    if (vegso_lepes != lepes || vegso_kocka != kepkocka())
+        return false;
+    vscreen_ujra();
+    return true;
+}
+
+static void megjegyez(void (*lepes)(), unsigned long elotte, unsigned long utana)
+{
+    if (utana == elotte) {
+        vegso_kocka = utana;
+        vegso_lepes = lepes;
+    }
+}
+
 void nyertes_lepes()
 {
+    if (vegso(nyertes_lepes))
+        return;
+    const unsigned long elotte = kepkocka();
     feherites(vscreen);
     // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
     textout_hack(vscreen, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", makecol(255, 255, 255));
-    vscreen_kirajzol();
+    megjegyez(nyertes_lepes, elotte, vscreen_kirajzol());
 }
 
 void vesztes_lepes()
 {
+    if (vegso(vesztes_lepes))
+        return;
+    const unsigned long elotte = kepkocka();
     sotetites(vscreen);
     textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
-    vscreen_kirajzol();
+    megjegyez(vesztes_lepes, elotte, vscreen_kirajzol());
 }
 
 void vegkepernyo_kor(void (*lepes)())

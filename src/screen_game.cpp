@@ -9,7 +9,10 @@
 #include "toplist.h"
 #include "word.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <type_traits>
 
 // Screen places of the game.
 constexpr int EMBER_X = 573, EMBER_Y = 97, EMBER_W = 100, EMBER_H = 175;
@@ -52,26 +55,50 @@ static void kattintasok(Jatek &j)
     }
 }
 
+static JatekKep most(const Jatek &j)
+{
+    JatekKep k{};
+    k.px = mouse_x;
+    k.py = mouse_y;
+    for (int i = 0; i < BETU_DB; i++)
+        k.allapot[i] = x[i].allapot;
+    std::copy(tomb, tomb + SZO_MERET, k.felfedve);
+    k.pontszam = j.pontszam;
+    return k;
+}
+
+static bool ugyanaz(const JatekKep &a, const JatekKep &b)
+{
+    static_assert(std::has_unique_object_representations_v<JatekKep>, "no padding to compare");
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 static void keret(Jatek &j)
 {
-    clear_bitmap(vscreen);
     j.xm = mouse_x;
     j.ym = mouse_y;
-    if (j.hatter)
-        blit(j.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
     kattintasok(j);
-    ki();
-    ellenoriz();
     // Past the last stage (two wrong keys in one frame) the full figure still shows.
     j.str[STR_SZAMJEGY] = static_cast<char>('0' + (j.elet < ELETEK ? j.elet : ELETEK));
-    kep_frissit_ut(j.ember, j.str);
+    const bool uj_ember = kep_frissit_ut(j.ember, j.str);
+    const JatekKep k = most(j);
+    if (!uj_ember && j.kocka == kepkocka() && ugyanaz(k, j.rajzolt)) {
+        vscreen_ujra();
+        return;
+    }
+    clear_bitmap(vscreen);
+    if (j.hatter)
+        blit(j.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    ki();
+    ellenoriz(k.px, k.py);
     if (j.ember)
         blit(j.ember, vscreen, 0, 0, EMBER_X, EMBER_Y, EMBER_W, EMBER_H);
     kiirszo();
     textprintf_ex(vscreen, font, PONT_X, PONT_Y, makecol(0, 0, 0), -1, "Pontszam:%d", j.pontszam);
     textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.",
                  makecol(255, 255, 255));
-    vscreen_kirajzol();
+    j.rajzolt = k;
+    j.kocka = vscreen_kirajzol();
 }
 
 // Shown instead of a game when the word list gave no word; ends on Escape

@@ -4,7 +4,9 @@
 #ifndef AKASZTOFA_SCREEN_GAME_H
 #define AKASZTOFA_SCREEN_GAME_H
 
+#include "keyboard.h"
 #include "screen_name.h"
+#include "wordlist.h"
 
 #include <allegro.h>
 
@@ -12,6 +14,15 @@ constexpr int ELETEK = 8;   // the eighth wrong guess loses
 constexpr int JO_PONT = 50; // score for a correct key
 
 enum Vegjatek { FOLYIK, NYERT, VESZTETT }; // how the latest frame left the game
+
+// What a game frame shows besides the background and the word, which stay
+// the same all game: a frame with the same of these is the same frame.
+struct JatekKep {
+    int px, py;              // the pointer, for the hovered key
+    int allapot[BETU_DB];    // every key's state
+    int felfedve[SZO_MERET]; // tomb: the revealed letters
+    int pontszam;
+};
 
 // State of one game.
 struct Jatek {
@@ -28,11 +39,14 @@ struct Jatek {
     bool rogzitve;     // the result has been recorded (once per game)
     bool elengedve;    // no-word message: the button was free since it appeared
     Nev nev;
+    JatekKep rajzolt;    // what the last composed frame showed,
+    unsigned long kocka; // and its number (kepkocka)
 };
 
 // Set-up: fresh state, background, timers, keyboard, word and its ends revealed.
 void jatek_kezdes(Jatek &j);
-// One pass: a whole frame up to its copy to the screen and the win and loss
+// One pass: the clicks, a whole frame up to its copy to the screen (or the
+// same frame shown again when nothing in it changed) and the win and loss
 // tests; or, when the word list gave no word, the message screen.
 void jatek_lepes(Jatek &j);
 // One turn of the loop: on a pending tick the pass, the end screen it calls

@@ -33,23 +33,30 @@ void menu_kezdes(Menu &m)
     hatter_osszerak(m);
     idozito(menuf, MENU_PERIODUS);
     m.kilep = 0;
+    m.kocka = 0;
     show_mouse(screen);
 }
 
 MenuValasz menu_lepes(Menu &m)
 {
-    gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
-    gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp");
-    gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp");
+    // Each picture is refreshed, whatever the others did.
+    bool uj = gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
+    uj = gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp") || uj;
+    uj = gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp") || uj;
 
-    if (m.hatter)
-        blit(m.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    if (m.hatter2)
-        masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    gomb_rajz(m.start, START_GOMB);
-    gomb_rajz(m.top, TOP_GOMB);
-    gomb_rajz(m.exit, EXIT_GOMB);
-    vscreen_kirajzol();
+    // The background is decoded once at set-up: only the buttons can change the frame.
+    if (uj || m.kocka != kepkocka()) {
+        if (m.hatter)
+            blit(m.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        if (m.hatter2)
+            masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        gomb_rajz(m.start, START_GOMB);
+        gomb_rajz(m.top, TOP_GOMB);
+        gomb_rajz(m.exit, EXIT_GOMB);
+        m.kocka = vscreen_kirajzol();
+    } else {
+        vscreen_ujra();
+    }
 
     if (gomb_kattintva(EXIT_GOMB)) {
         m.kilep = 1;

@@ -10,6 +10,7 @@ struct Menu {
     BITMAP *hatter, *hatter2; // hatter2 laid over hatter at set-up, when it fits (then NULL)
     BITMAP *start, *top, *exit;
     int kilep; // 1 once the exit button has been clicked
+    unsigned long kocka; // the number of the frame the last composing pass showed (kepkocka)
 };
 
 // The button a pass found clicked, tested in this order.
@@ -17,7 +18,8 @@ enum MenuValasz { SEMMI, KILEPES, INDITAS, TOPLISTA };
 
 // Set-up: pictures, the menu tick, the pointer.
 void menu_kezdes(Menu &m);
-// One pass: pictures follow the pointer, draw and show; returns the button clicked.
+// One pass: pictures follow the pointer, draw and show (or show the same
+// frame again when no picture changed); returns the button clicked.
 MenuValasz menu_lepes(Menu &m);
 // One turn of the loop: on a pending `menu` tick the pass, then the game or
 // the top-list screen it asks for, then the tick's decrement; then, unless

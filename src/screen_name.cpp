@@ -52,25 +52,38 @@ static void leutesek_beir(Nev &nev)
     }
 }
 
+// The name the last composed frame showed, and that frame's number
+// (kepkocka): the frame is made of the name alone.
+static Nev rajzolt_nev;
+static unsigned long rajzolt_kocka = 0;
+
 void nevmegadas_kezdes(Nev &nev)
 {
     nev[0] = '\0';
     leutes_torol();
+    rajzolt_kocka = 0;
 }
 
 bool nevmegadas_lepes(Nev &nev)
 {
-    clear_bitmap(vscreen);
     if (std::strlen(nev) >= NEV_MAX) {
+        clear_bitmap(vscreen);
+        kepernyo_erintve(); // the back buffer no longer holds the frame shown
         leutesek_beir(nev); // drops what was typed, so that an Enter press is seen however much came before
         return false;
     }
     leutesek_beir(nev);
+    if (rajzolt_kocka == kepkocka() && std::strcmp(nev, rajzolt_nev) == 0) {
+        vscreen_ujra();
+        return true;
+    }
+    clear_bitmap(vscreen);
     const int feher = makecol(255, 255, 255);
     rect(vscreen, 296, 396, 464, 411, feher); // 21 characters of the 8-pixel font
     textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
     textprintf_ex(vscreen, font, 300, 400, feher, -1, "%s", nev);
-    vscreen_kirajzol();
+    std::memcpy(rajzolt_nev, nev, sizeof rajzolt_nev);
+    rajzolt_kocka = vscreen_kirajzol();
     return true;
 }
 

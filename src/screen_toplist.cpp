@@ -18,6 +18,7 @@ static void keret_betolt(Toplap &t) { t.str[STR_SZAMJEGY] = t.i; }
 void topf_kezdes(Toplap &t)
 {
     t.kilepo = 0;
+    t.kocka = 0;
     std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal("villam1.bmp").c_str());
     kep_frissit_ut(t.hatter, t.str);
     kep_frissit(t.back, "back1.bmp");
@@ -30,16 +31,21 @@ void topf_kezdes(Toplap &t)
 
 void topf_lepes(Toplap &t)
 {
-    gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
-    kep_frissit_ut(t.hatter, t.str);
-    if (t.hatter)
-        blit(t.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    gomb_rajz(t.back, BACK_GOMB);
-    const int feher = makecol(255, 255, 255);
-    for (int n = 0; n < TOP_DB; n++)
-        textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher, -1, "%d.%s  %d",
-                      n + 1, t.lista.nevek[n], t.lista.pontok[n]);
-    vscreen_kirajzol();
+    bool uj = gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
+    uj = kep_frissit_ut(t.hatter, t.str) || uj;
+    // The list is read once at set-up: only the pictures can change the frame.
+    if (uj || t.kocka != kepkocka()) {
+        if (t.hatter)
+            blit(t.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        gomb_rajz(t.back, BACK_GOMB);
+        const int feher = makecol(255, 255, 255);
+        for (int n = 0; n < TOP_DB; n++)
+            textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher, -1,
+                          "%d.%s  %d", n + 1, t.lista.nevek[n], t.lista.pontok[n]);
+        t.kocka = vscreen_kirajzol();
+    } else {
+        vscreen_ujra();
+    }
     if (gomb_kattintva(BACK_GOMB))
         t.kilepo = 1;
     t.lo += 1;

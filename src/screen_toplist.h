@@ -19,11 +19,13 @@ struct Toplap {
     int lo;         // menu ticks into the lightning cycle, 0 ... 64
     Toplista lista;
     int kilepo;     // 1 once the back button has been clicked
+    unsigned long kocka; // the number of the frame the last composing pass showed (kepkocka)
 };
 
 // Set-up: frame 1, the back button, the menu and lightning ticks, the list read afresh.
 void topf_kezdes(Toplap &t);
-// One pass, on a menu tick: back button, background, the ten lines, the cycle counter.
+// One pass, on a menu tick: back button, background, the ten lines (or the
+// same frame again when no picture changed), the cycle counter.
 void topf_lepes(Toplap &t);
 // The lightning step: makes the next frame of the flash the current one.
 void topf_villam(Toplap &t);

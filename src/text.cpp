@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "grafika.h"
+
 // Where the verdict of a guess appears and how long it holds the game.
 constexpr int UZENET_X = 100, UZENET_Y = 300;
 constexpr int UZENET_SZUNET_MS = 300;
@@ -27,5 +29,6 @@ void tipp_uzenet(const char *msg)
 {
     // On the visible screen, over the last frame shown: the back buffer is mid-frame.
     textout_hack(screen, font, UZENET_X, UZENET_Y, 2.0, msg, makecol(255, 255, 255));
+    kepernyo_erintve(); // the next frame covers it
     rest(UZENET_SZUNET_MS);
 }

@@ -117,6 +117,7 @@ void MunkaTeszt::SetUp()
     mouse_x = mouse_y = mouse_b = 0;
     clear_bitmap(screen);
     clear_bitmap(vscreen);
+    kepernyo_erintve(); // no screen's noted frame is shown any more
     bezaras = false;
 }
 

@@ -3,6 +3,7 @@
 // for a press, the same with its top bit set for the release.
 #include "allegro_fixture.h"
 
+#include "grafika.h"
 #include "leutes.h"
 #include "screen_name.h"
 #include "timers.h"
@@ -86,6 +87,7 @@ TEST_F(Nevmegadas, Lepesei)
         std::snprintf(nev, sizeof nev, "%s", e.elotte.c_str());
         esemenyek(e.esemenyek);
         clear_to_color(screen, makecol(1, 2, 3));
+        kepernyo_erintve();
         EXPECT_EQ(nevmegadas_lepes(nev), e.lepett) << e.nev;
         EXPECT_EQ(std::string(nev), e.utana) << e.nev;
         // A full name leaves the screen as it was.
