@@ -1,8 +1,8 @@
 // Pacing of the real screens on an X server, with each way of waiting for a
-// tick: polling (the default), --low-power's sleep until woken, and 1 ms
-// sleeps for comparison. For each screen it runs the set-up and then the
-// real spin function for SECONDS, with the screen's timer callback replaced
-// by a wrapper that notes the moment of every tick before it counts it. It
+// tick: polling (the default) and --low-power's sleep until woken. For each
+// screen it runs the set-up and then the real spin function for SECONDS,
+// with the screen's timer callback replaced by a wrapper that notes the
+// moment of every tick before it counts it. It
 // reports passes per second (ticks used up, from the first to the last
 // pass), the time from each tick to the turn that starts its pass (median
 // and worst), and the process's CPU time over the run (all threads) as a
@@ -121,8 +121,7 @@ int main(int argc, char **argv)
         Varakozas v;
     };
     const Mod modok[] = {{"polling (default)", Varakozas::PORGES},
-                         {"--low-power (eventfd)", Varakozas::ESEMENY},
-                         {"1 ms sleeps", Varakozas::ALVAS_1MS}};
+                         {"--low-power (eventfd)", Varakozas::ESEMENY}};
 
     // The screens' states live for the whole run; each screen's set-up runs
     // once, so that every timer a session would have is installed.

@@ -28,14 +28,8 @@ static void fakulas(BITMAP *bmp)
 {
     const int w = bmp->w < KEPERNYO_W ? bmp->w : KEPERNYO_W;
     const int h = bmp->h < KEPERNYO_H ? bmp->h : KEPERNYO_H;
-    if (bitmap_color_depth(bmp) != 32) {
-        for (int px = 0; px < w; px++)
-            for (int py = 0; py < h; py++) {
-                const int c = getpixel(bmp, px, py);
-                putpixel(bmp, px, py, makecol(F(getr(c)), F(getg(c)), F(getb(c))));
-            }
-        return;
-    }
+    if (bitmap_color_depth(bmp) != 32)
+        return; // the rows below are 32-bit pixels; the back buffer always is
     uint32_t r_tabla[256], g_tabla[256], b_tabla[256];
     for (int c = 0; c < 256; c++) {
         r_tabla[c] = static_cast<uint32_t>(F(c)) << _rgb_r_shift_32;

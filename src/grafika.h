@@ -1,6 +1,8 @@
 // The platform layer: the window, the back buffer `vscreen` and the close
 // flag. Used by main (start and stop) and by every module that draws; it
-// knows no game module. Pictures are loaded through `kep`.
+// knows no game module. Below it is only the program frame `timers` (the
+// wake-up its input callbacks send under --low-power); pictures are loaded
+// through `kep`.
 #ifndef AKASZTOFA_GRAFIKA_H
 #define AKASZTOFA_GRAFIKA_H
 

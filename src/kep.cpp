@@ -1,5 +1,7 @@
 #include "kep.h"
 
+#include "reader.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -9,7 +11,6 @@
 #include <set>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,7 @@ std::string adat_utvonal(const char *fajlnev)
 constexpr std::int64_t KEP_MAX_OLDAL = 2048;                  // pixels, per side
 constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
 constexpr std::int64_t KEP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
+constexpr std::size_t OLVASO_PUFFER = 64 * 1024;     // bytes read from a picture file at a time
 
 static std::uint32_t le32(const unsigned char *p)
 {
@@ -132,7 +134,7 @@ static BITMAP *bmp24_dekodol(int fd, const Fejlec &f)
     if (!kep)
         return nullptr;
     const std::size_t sor = (static_cast<std::size_t>(f.w) * 3 + 3) / 4 * 4;
-    const std::size_t egyszerre = std::max<std::size_t>(1, 64 * 1024 / sor); // rows per read
+    const std::size_t egyszerre = std::max<std::size_t>(1, OLVASO_PUFFER / sor); // rows per read
     const auto puffer = std::make_unique<unsigned char[]>(sor * egyszerre);
     for (int y = f.h - 1; y >= 0;) {
         const std::size_t n = std::min<std::size_t>(egyszerre, static_cast<std::size_t>(y) + 1);
@@ -158,7 +160,7 @@ static BITMAP *bmp24_dekodol(int fd, const Fejlec &f)
 struct Olvaso {
     int fd;
     std::int64_t maradt; // bytes the decoder may still read
-    unsigned char puffer[64 * 1024];
+    unsigned char puffer[OLVASO_PUFFER];
     int pos, n;
 };
 static bool tolt(Olvaso &o)
@@ -232,17 +234,14 @@ static void kep_elutasitva(const char *utvonal, const char *miert)
 static BITMAP *betolt(const char *utvonal, struct stat *forras)
 {
     // Without blocking (a FIFO must not stop the game) and regular files only.
-    const int fd = open(utvonal, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat &st = *forras;
+    const int fd = kozonseges_nyit(utvonal, &st);
     if (fd < 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
+        if (errno == EINVAL)
+            kep_elutasitva(utvonal, "nem kozonseges fajl");
+        else if (errno != ENOENT && errno != ENOTDIR)
             kep_elutasitva(utvonal, std::strerror(errno));
         return nullptr; // a missing picture is simply not drawn
-    }
-    struct stat &st = *forras;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        kep_elutasitva(utvonal, "nem kozonseges fajl");
-        return nullptr;
     }
     // The header first; the file must hold as many bytes as it promises.
     std::vector<unsigned char> fejlec(54);
@@ -279,7 +278,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
         kep_elutasitva(utvonal, std::strerror(errno));
         return nullptr;
     }
-    // The 64 KiB buffer lives on the heap, not on the stack of every load.
+    // The reader's buffer lives on the heap, not on the stack of every load.
     const auto o = std::make_unique<Olvaso>();
     o->fd = fd;
     o->maradt = f.kell;

@@ -4,6 +4,7 @@
 #include "kep.h"
 
 #include <cstdio>
+#include <string>
 
 Betu x[BETU_DB];
 
@@ -25,7 +26,8 @@ static bool betoltve[BETU_DB][3];
 
 static void utvonal(int i, int allapot, char (&str)[15])
 {
-    std::snprintf(str, sizeof str, "Data%c%s%d.bmp", OTHER_PATH_SEPARATOR, tovek[i], allapot);
+    const std::string fajl = tovek[i] + std::to_string(allapot) + ".bmp";
+    std::snprintf(str, sizeof str, "%s", adat_utvonal(fajl.c_str()).c_str());
 }
 
 // The picture of key i in its current state, loaded from the key's own path

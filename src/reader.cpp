@@ -8,17 +8,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::FILE *szovegfajl_nyit(const char *ut)
+int kozonseges_nyit(const char *ut, struct stat *st)
 {
     const int fd = open(ut, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        return -1;
+    if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
         close(fd);
         errno = EINVAL;
-        return nullptr;
+        return -1;
     }
+    return fd;
+}
+
+std::FILE *szovegfajl_nyit(const char *ut)
+{
+    struct stat st;
+    const int fd = kozonseges_nyit(ut, &st);
+    if (fd < 0)
+        return nullptr;
     std::FILE *f = fdopen(fd, "r");
     if (!f)
         close(fd);

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <sys/stat.h>
+
 // A text file being read and the bytes it may still give: the readers stop
 // at the bound as at the end of the file, so that even an endless or
 // ever-growing file comes to an end.
@@ -17,7 +19,13 @@ struct Bemenet {
 };
 
 // Opens a file for reading only when it is a regular file, without waiting
-// on a FIFO or a device; NULL otherwise (errno says why).
+// on a FIFO or a device (the descriptor stays non-blocking, which a regular
+// file ignores): the descriptor, with the file's status in *st; otherwise
+// -1, errno saying why (EINVAL: not a regular file). The game's one way to
+// open a file it reads: pictures and both text files.
+int kozonseges_nyit(const char *ut, struct stat *st);
+
+// The same as a stream; NULL otherwise (errno says why).
 std::FILE *szovegfajl_nyit(const char *ut);
 
 // Skips a UTF-8 byte-order mark at the current place, which editors write

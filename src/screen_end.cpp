@@ -28,6 +28,12 @@ static void megjegyez(void (*lepes)(), unsigned long elotte, unsigned long utana
     }
 }
 
+void vegkepernyo_kezdes()
+{
+    vegso_kocka = 0;
+    vegso_lepes = nullptr;
+}
+
 void nyertes_lepes()
 {
     if (vegso(nyertes_lepes))
@@ -58,10 +64,14 @@ void vegkepernyo_kor(void (*lepes)())
     tikkre_var({&counter});
 }
 
+void vegkepernyo_vege() {}
+
 static void vegkepernyo(void (*lepes)())
 {
+    vegkepernyo_kezdes();
     while (!key[KEY_ESC] && !bezaras)
         vegkepernyo_kor(lepes);
+    vegkepernyo_vege();
 }
 
 void nyertes_kepernyo() { vegkepernyo(nyertes_lepes); }

@@ -12,19 +12,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <type_traits>
 
 // Screen places of the game.
 constexpr int EMBER_X = 573, EMBER_Y = 97, EMBER_W = 100, EMBER_H = 175;
 constexpr int PONT_X = 500, PONT_Y = 10;
 constexpr int KERDES_X = 100, KERDES_Y = 250;
-constexpr int STR_SZAMJEGY = 5; // "Data/N.bmp": the stage digit
+
+// The stage picture of `elet` wrong guesses becomes the one to show.
+static void stadium(Jatek &j, int elet)
+{
+    const std::string fajl = std::to_string(elet) + ".bmp";
+    std::snprintf(j.str, sizeof j.str, "%s", adat_utvonal(fajl.c_str()).c_str());
+}
 
 void jatek_kezdes(Jatek &j)
 {
     j = Jatek{};
     j.hatter = kep_betolt("hatter.bmp");
-    std::snprintf(j.str, sizeof j.str, "%s", adat_utvonal("0.bmp").c_str());
+    stadium(j, 0);
     idozito(szamlalo, JATEK_PERIODUS);
     idozito(szamlalo2, JATEK_PERIODUS);
     init_betuk();
@@ -79,7 +86,7 @@ static void keret(Jatek &j)
     j.ym = mouse_y;
     kattintasok(j);
     // Past the last stage (two wrong keys in one frame) the full figure still shows.
-    j.str[STR_SZAMJEGY] = static_cast<char>('0' + (j.elet < ELETEK ? j.elet : ELETEK));
+    stadium(j, j.elet < ELETEK ? j.elet : ELETEK);
     const bool uj_ember = kep_frissit_ut(j.ember, j.str);
     const JatekKep k = most(j);
     if (!uj_ember && j.kocka == kepkocka() && ugyanaz(k, j.rajzolt)) {

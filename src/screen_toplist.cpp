@@ -6,25 +6,28 @@
 #include "timers.h"
 
 #include <cstdio>
+#include <string>
 
 constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
-constexpr int STR_SZAMJEGY = 11; // "Data/villamN.bmp": the frame digit
-
 // The frame to show from now on. It is decoded by the next pass, which
 // draws it: of a backlog of lightning ticks worked off at once only the
 // last frame is ever shown, and the same file is not decoded twice in a row.
-static void keret_betolt(Toplap &t) { t.str[STR_SZAMJEGY] = t.i; }
+static void keret_betolt(Toplap &t)
+{
+    const std::string fajl = std::string("villam") + t.i + ".bmp";
+    std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal(fajl.c_str()).c_str());
+}
 
 void topf_kezdes(Toplap &t)
 {
     t.kilepo = 0;
     t.kocka = 0;
-    std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal("villam1.bmp").c_str());
+    t.i = '1';
+    keret_betolt(t);
     kep_frissit_ut(t.hatter, t.str);
     kep_frissit(t.back, "back1.bmp");
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
-    t.i = '1';
     t.lo = 0;
     toplista_olvas(TOP_FAJL, t.lista);
 }

@@ -1,6 +1,7 @@
 // The top-list screen `topf`: the ten entries of "top.top" over a background
-// in which a lightning flash plays every 3.25 s, and a back button. Run by
-// the main menu; paced by `menu`, the flash by `vill`.
+// in which a lightning flash plays once a cycle of CIKLUS_VEGE + 1 menu
+// ticks, and a back button. Run by the main menu; paced by `menu`, the flash
+// by `vill`.
 #ifndef AKASZTOFA_SCREEN_TOPLIST_H
 #define AKASZTOFA_SCREEN_TOPLIST_H
 

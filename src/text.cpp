@@ -2,9 +2,8 @@
 
 #include "grafika.h"
 
-// Where the verdict of a guess appears and how long it holds the game.
+// Where the verdict of a guess appears.
 constexpr int UZENET_X = 100, UZENET_Y = 300;
-constexpr int UZENET_SZUNET_MS = 300;
 
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)

@@ -9,12 +9,16 @@
 // Draws `msg` with its top-left corner at (x, y), enlarged by `multiplier`.
 // The glyphs always come out in pixel value 1 (near-black); `color` is
 // accepted and not used. Returns 0 when the scratch bitmap cannot be made
-// (nothing drawn), -1 after drawing.
+// (nothing drawn), -1 after drawing. No caller reads the result and the
+// colour does nothing, yet both stay: the signature follows the library's
+// textout calls, so that every call reads like the textout_ex beside it.
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color);
 
+constexpr int UZENET_SZUNET_MS = 300; // how long a guess verdict holds the game
+
 // A guess verdict ("Jo valasz.", "Rossz valasz."): drawn enlarged straight
-// onto the visible screen, then everything holds for 300 ms.
+// onto the visible screen, then everything holds for UZENET_SZUNET_MS.
 void tipp_uzenet(const char *msg);
 
 #endif

@@ -7,7 +7,6 @@
 #include <cstdio>
 
 #include <poll.h>
-#include <time.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -71,11 +70,6 @@ void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok)
     for (const std::atomic<int> *c : szamlalok)
         if (*c > 0)
             return;
-    if (mod == Varakozas::ALVAS_1MS) {
-        const timespec ms{0, 1000000};
-        nanosleep(&ms, nullptr);
-        return;
-    }
     pollfd p{ebreszto, POLLIN, 0};
     if (poll(&p, 1, LEGHOSSZABB_VARAS_MS) > 0) {
         std::uint64_t n;

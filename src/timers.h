@@ -1,6 +1,8 @@
-// The four tick counters that pace every screen, and their timer callbacks.
-// The screens install the callbacks and consume the ticks: a loop runs one
-// pass per pending tick and works off any backlog at full speed.
+// The program frame: the four tick counters that pace every screen, their
+// timer callbacks, and how a loop waits for a tick. The screens install the
+// callbacks and consume the ticks: a loop runs one pass per pending tick and
+// works off any backlog at full speed. It knows no other module of the game;
+// the platform layer uses it for the --low-power wake-up.
 #ifndef AKASZTOFA_TIMERS_H
 #define AKASZTOFA_TIMERS_H
 
@@ -31,10 +33,9 @@ void idozito_modul();
 void idozito(void (*callback)(), long periodus);
 
 // How a loop with no pending tick waits: not at all (it polls, the default),
-// asleep until woken (--low-power), or in 1 ms sleeps (only for the
-// benchmark's comparison). False (and the mode is unchanged) when the
-// wake-up channel could not be made. Called by main before the graphics start.
-enum class Varakozas { PORGES, ESEMENY, ALVAS_1MS };
+// or asleep until woken (--low-power). False (and the mode is unchanged) when
+// the wake-up channel could not be made. Called by main before the graphics start.
+enum class Varakozas { PORGES, ESEMENY };
 bool varakozas_beallit(Varakozas mod);
 bool alacsony_fogyasztas_be(); // varakozas_beallit(Varakozas::ESEMENY)
 bool alacsony_fogyasztas();    // a mode other than polling is on

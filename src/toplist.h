@@ -31,11 +31,13 @@ void toplista_elhelyez(Toplista &t, const char *nev, int pont);
 // regular file, or that this user may not write, is left as it is. The
 // list keeps its owner, group and mode; a new one has the umask's mode. On
 // failure the old file stays, a line goes to standard error, and the result
-// is false.
+// is false. The game itself never calls it without the lock: it writes
+// through toplista_frissit. This plain write is what the tests of the
+// crash-safe replacement drive.
 bool toplista_ir(const char *fajl, const Toplista &t);
 // Reads, places and writes; no result of another copy of the game is lost
 // on the way. Copies take turns under a lock beside the list, waited for
-// 1.5 s at most. A copy that waited that long leaves its result in a
+// ZAR_VARAKOZAS_MS at most. A copy that waited that long leaves its result in a
 // pending file beside the list (one line on standard error) and goes on;
 // whoever holds the lock enters pending results before its own, and again
 // after it lets go. Under the lock, temporary files left by killed writers

@@ -13,7 +13,7 @@ extern int tomb[SZO_MERET]; // 1 revealed, 0 hidden, per position of szo
 void initszo();
 
 // Reveals every interior occurrence of the letter of key k (0-25), with
-// "Jo valasz." on the screen and a 300 ms pause per occurrence.
+// "Jo valasz." on the screen and a pause per occurrence (tipp_uzenet).
 // Returns 1 when the letter was found, else 0.
 int kereses(int k);
 

@@ -8,10 +8,6 @@
 
 char szo[SZO_MERET];
 
-// Far more than a million words of ordinary length (a million of the
-// longest playable words, 49 letters and CRLF, is 51 MB); a file that goes
-// on past it, such as one that never stops growing, ends there.
-constexpr long long SZOLISTA_KORLAT = 64LL * 1024 * 1024;
 
 // A word the player can complete: letters a-z only, and it fits szo.
 static bool jatszhato(const char *w, std::size_t hossz)

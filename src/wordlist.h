@@ -8,13 +8,18 @@
 
 constexpr int SZO_MERET = 50; // szo holds at most SZO_MERET - 1 letters
 
+// Far more than a million words of ordinary length (a million of the
+// longest playable words, 49 letters and CRLF, is 51 MB); a file that goes
+// on past it, such as one that never stops growing, ends there.
+constexpr long long SZOLISTA_KORLAT = 64LL * 1024 * 1024;
+
 extern char szo[SZO_MERET]; // the game's word; empty when the word list gave none
 
 // Picks the game's word from "szavak.txt" into szo. Only words of 1-49
 // letters a-z count as words of the list; anything else is passed over.
 // On a missing or special file (a FIFO, a device), a bad count or no
 // usable word, szo is left empty and the reason is on standard error. A
-// byte-order mark is skipped; reading stops after 64 MiB.
+// byte-order mark is skipped; reading stops after SZOLISTA_KORLAT bytes.
 void beolvas();
 // The same choice from an open word list (the file's reading, apart from opening it).
 void beolvas_fajlbol(std::FILE *f);
