@@ -77,6 +77,13 @@ void ellenoriz_esetek(const std::function<void()> &kezd, const std::function<voi
     }
 }
 
+// Another screen's frame is shown in between.
+void mas_kep_latszott()
+{
+    clear_to_color(vscreen, makecol(9, 9, 9));
+    vscreen_kirajzol();
+}
+
 // Rewrites a picture in another colour, as an editor would; one pixel wider,
 // so that the change shows even within one tick of the file clock.
 void atfest(const char *fajl, int w, int h) { tesztkep(fajl, w + 1, h, makecol(10, 200, 30)); }
@@ -107,13 +114,8 @@ TEST_F(Ismetles, Fomenu)
         {"a mutato a Start gombra", [] { mouse_x = 100; mouse_y = 160; }, true},
         {"a start1.bmp fajl atirva", [] { atfest("start1.bmp", 170, 30); }, true},
         {"az exit1.bmp eltunik", [] { std::remove("Data/exit1.bmp"); }, true},
-        {"kozben mas kep latszott", [] {
-             clear_to_color(vscreen, makecol(9, 9, 9));
-             vscreen_kirajzol();
-         }, true},
-        {"a kepernyore rajzoltak", [] {
-             tipp_uzenet("Rossz valasz.");
-         }, true},
+        {"kozben mas kep latszott", mas_kep_latszott, true},
+        {"a kepernyore rajzoltak", [] { tipp_uzenet("Rossz valasz."); }, true},
     };
     ellenoriz_esetek(
         [&] {
@@ -168,10 +170,7 @@ TEST_F(Ismetles, Jatek)
         {"jo betu: t", [&] { kattint('t'); }, true},
         {"rossz betu: b, uzenettel", [&] { kattint('b'); }, true},
         {"a 0.bmp fajl atirva", [] { atfest("0.bmp", 100, 175); }, true},
-        {"kozben mas kep latszott", [] {
-             clear_to_color(vscreen, makecol(9, 9, 9));
-             vscreen_kirajzol();
-         }, true},
+        {"kozben mas kep latszott", mas_kep_latszott, true},
     };
     ellenoriz_esetek(
         [&] {
@@ -194,10 +193,7 @@ TEST_F(Ismetles, Nevmegadas)
         {"semmi", [] {}, false},
         {"egy betu", [] { leutes_rogzit(KEY_A); }, true},
         {"egy nem iro billentyu", [] { leutes_rogzit(KEY_F1); }, false},
-        {"kozben mas kep latszott", [] {
-             clear_to_color(vscreen, makecol(9, 9, 9));
-             vscreen_kirajzol();
-         }, true},
+        {"kozben mas kep latszott", mas_kep_latszott, true},
     };
     ellenoriz_esetek(
         [&] {
