@@ -36,6 +36,15 @@ int rgb(BITMAP *bmp, int px, int py)
     return rgb(getr32(c), getg32(c), getb32(c));
 }
 
+Kep uj_kep(int w, int h) { return Kep(create_bitmap(w, h)); }
+
+Kep masolat(BITMAP *b)
+{
+    Kep m = uj_kep(b->w, b->h);
+    blit(b, m.get(), 0, 0, 0, 0, b->w, b->h);
+    return m;
+}
+
 int tesztszin(const std::string &fajlnev)
 {
     const std::size_t h = std::hash<std::string>{}(fajlnev);
@@ -46,11 +55,10 @@ int tesztszin(const std::string &fajlnev)
 void tesztkep(const std::string &fajlnev, int w, int h, int szin)
 {
     mkdir("Data", 0755);
-    BITMAP *b = create_bitmap(w, h);
-    clear_to_color(b, szin == -1 ? tesztszin(fajlnev) : szin);
+    const Kep b = uj_kep(w, h);
+    clear_to_color(b.get(), szin == -1 ? tesztszin(fajlnev) : szin);
     const std::string ut = "Data/" + fajlnev;
-    ASSERT_EQ(save_bitmap(ut.c_str(), b, nullptr), 0) << ut;
-    destroy_bitmap(b);
+    ASSERT_EQ(save_bitmap(ut.c_str(), b.get(), nullptr), 0) << ut;
 }
 
 void minden_tesztkep()
@@ -65,11 +73,10 @@ void minden_tesztkep()
                             "villam7.bmp"})
         tesztkep(nev, 800, 600);
     // The overlay: magenta (shows the background) with one opaque band.
-    BITMAP *b = create_bitmap(800, 600);
-    clear_to_color(b, makecol(255, 0, 255));
-    rectfill(b, 300, 20, 700, 90, tesztszin("menuhatter2.bmp"));
-    save_bitmap("Data/menuhatter2.bmp", b, nullptr);
-    destroy_bitmap(b);
+    const Kep b = uj_kep(800, 600);
+    clear_to_color(b.get(), makecol(255, 0, 255));
+    rectfill(b.get(), 300, 20, 700, 90, tesztszin("menuhatter2.bmp"));
+    save_bitmap("Data/menuhatter2.bmp", b.get(), nullptr);
     for (const char *nev : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
                             "exit2.bmp", "back1.bmp", "back2.bmp"})
         tesztkep(nev, 170, 30);

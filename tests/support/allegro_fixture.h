@@ -7,7 +7,21 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+
+// A bitmap the test itself owns: destroyed however the test ends, a failed
+// ASSERT's early return included.
+struct BitmapTorlo {
+    void operator()(BITMAP *b) const { destroy_bitmap(b); }
+};
+using Kep = std::unique_ptr<BITMAP, BitmapTorlo>;
+
+// A new w x h memory bitmap, its contents not cleared (as create_bitmap's).
+Kep uj_kep(int w, int h);
+
+// A bitmap of b's size holding b's pixels.
+Kep masolat(BITMAP *b);
 
 // Colour of a test picture: distinct per name, so a drawn pixel tells which picture it came from.
 int tesztszin(const std::string &fajlnev);

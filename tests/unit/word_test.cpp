@@ -247,10 +247,9 @@ TEST_F(Szo, KeresesFelfedEsUzenetetRajzol)
     clear_bitmap(screen);
     EXPECT_EQ(kereses('z' - 'a'), 0);
     EXPECT_EQ(flagek(), (std::vector<int>{1, 0, 0, 1}));
-    BITMAP *ures = create_bitmap(800, 600);
-    clear_bitmap(ures);
-    EXPECT_TRUE(egyezik(screen, ures, 0, 0, 800, 600));
-    destroy_bitmap(ures);
+    const Kep ures = uj_kep(800, 600);
+    clear_bitmap(ures.get());
+    EXPECT_TRUE(egyezik(screen, ures.get(), 0, 0, 800, 600));
     // The first and last letters are not searched again.
     EXPECT_EQ(kereses('a' - 'a'), 0);
 }
