@@ -7,14 +7,8 @@
 #include "leutes.h"
 #include "timers.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -82,40 +76,11 @@ void minden_tesztkep()
         tesztkep(nev, 170, 30);
 }
 
-void fajl_ir(const std::string &nev, const std::string &tartalom)
-{
-    std::ofstream f(nev, std::ios::binary);
-    f << tartalom;
-}
-
-std::string fajl_olvas(const std::string &nev)
-{
-    std::ifstream f(nev, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-int nyitott_leirok()
-{
-    int n = 0;
-    if (DIR *d = opendir("/proc/self/fd")) {
-        while (readdir(d))
-            n++;
-        closedir(d);
-    }
-    return n;
-}
-
 void MunkaTeszt::SetUp()
 {
-    char sablon[] = "/tmp/akasztofa-teszt-XXXXXX";
-    ASSERT_NE(mkdtemp(sablon), nullptr);
-    mappa = sablon;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    regi = cwd;
-    ASSERT_EQ(chdir(mappa.c_str()), 0);
+    MappaTeszt::SetUp();
+    if (HasFatalFailure())
+        return;
     // Pictures are cached per run; each test starts from its own folder's files.
     betuk_elengedese();
     for (int i = 0; i < KEY_MAX; i++)
@@ -134,8 +99,7 @@ void MunkaTeszt::TearDown()
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     mouse_b = 0;
-    ASSERT_EQ(chdir(regi.c_str()), 0);
-    EXPECT_EQ(std::system(("rm -rf '" + mappa + "'").c_str()), 0);
+    MappaTeszt::TearDown();
 }
 
 bool egyezik(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h)

@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Munkamappa = MunkaTeszt;
+// A scratch folder is all it needs: the game's state is not touched, a picture is only written.
+using Munkamappa = MappaTeszt;
 
 TEST_F(Munkamappa, AHianyzoFajlokSora)
 {

@@ -1,5 +1,5 @@
 // The top list file: reading, the placement rule, writing and the atomic replace.
-#include "allegro_fixture.h"
+#include "mappa_fixture.h"
 
 #include "file_replace.h"
 #include "lock.h"
@@ -48,7 +48,7 @@ std::vector<Bejegyzes> olvas(const std::string &tartalom)
 const char *const SZAZTOL_TIZIG =
     "A 100\nB 90\nC 80\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
 
-class Toplistafajl : public MunkaTeszt {};
+class Toplistafajl : public MappaTeszt {};
 
 } // namespace
 
