@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include <dirent.h>
+#include <fnmatch.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -51,6 +52,16 @@ bool eltavolit(const std::string &ut)
     fs::remove_all(ut, hiba);
     const bool torolve = !hiba;
     return torolve && fs::symlink_status(ut, hiba).type() == fs::file_type::not_found;
+}
+
+int illeszkedo_nevek(const std::string &mappa, const std::string &minta)
+{
+    int n = 0;
+    std::error_code hiba;
+    for (const fs::directory_entry &e : fs::directory_iterator(mappa, hiba))
+        if (fnmatch(minta.c_str(), e.path().filename().c_str(), 0) == 0)
+            n++;
+    return n;
 }
 
 void MappaTeszt::SetUp()

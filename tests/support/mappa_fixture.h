@@ -18,6 +18,10 @@ int nyitott_leirok();
 // True when nothing is left there (as when there was nothing to begin with).
 bool eltavolit(const std::string &ut);
 
+// How many entries of folder `mappa` have a name that matches the shell
+// pattern `minta` ("top.top.tmp-??????").
+int illeszkedo_nevek(const std::string &mappa, const std::string &minta);
+
 // A fresh, empty temporary folder for each test, the current directory
 // while it runs, removed after it.
 class MappaTeszt : public ::testing::Test {

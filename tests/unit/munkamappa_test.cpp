@@ -27,7 +27,8 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
         {"egyik sincs", false, false, false, false, "a Data mappa es a szavak.txt;"},
     };
     for (const Eset &e : esetek) {
-        std::system("rm -rf Data szavak.txt");
+        ASSERT_TRUE(eltavolit("Data"));
+        ASSERT_TRUE(eltavolit("szavak.txt"));
         if (e.data_mappa)
             tesztkep("hatter.bmp", 8, 8);
         if (e.data_fajl)
