@@ -7,14 +7,8 @@
 #include "leutes.h"
 #include "timers.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
-#include <dirent.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -36,6 +30,15 @@ int rgb(BITMAP *bmp, int px, int py)
     return rgb(getr32(c), getg32(c), getb32(c));
 }
 
+Kep uj_kep(int w, int h) { return Kep(create_bitmap(w, h)); }
+
+Kep masolat(BITMAP *b)
+{
+    Kep m = uj_kep(b->w, b->h);
+    blit(b, m.get(), 0, 0, 0, 0, b->w, b->h);
+    return m;
+}
+
 int tesztszin(const std::string &fajlnev)
 {
     const std::size_t h = std::hash<std::string>{}(fajlnev);
@@ -46,11 +49,10 @@ int tesztszin(const std::string &fajlnev)
 void tesztkep(const std::string &fajlnev, int w, int h, int szin)
 {
     mkdir("Data", 0755);
-    BITMAP *b = create_bitmap(w, h);
-    clear_to_color(b, szin == -1 ? tesztszin(fajlnev) : szin);
+    const Kep b = uj_kep(w, h);
+    clear_to_color(b.get(), szin == -1 ? tesztszin(fajlnev) : szin);
     const std::string ut = "Data/" + fajlnev;
-    ASSERT_EQ(save_bitmap(ut.c_str(), b, nullptr), 0) << ut;
-    destroy_bitmap(b);
+    ASSERT_EQ(save_bitmap(ut.c_str(), b.get(), nullptr), 0) << ut;
 }
 
 void minden_tesztkep()
@@ -65,50 +67,20 @@ void minden_tesztkep()
                             "villam7.bmp"})
         tesztkep(nev, 800, 600);
     // The overlay: magenta (shows the background) with one opaque band.
-    BITMAP *b = create_bitmap(800, 600);
-    clear_to_color(b, makecol(255, 0, 255));
-    rectfill(b, 300, 20, 700, 90, tesztszin("menuhatter2.bmp"));
-    save_bitmap("Data/menuhatter2.bmp", b, nullptr);
-    destroy_bitmap(b);
+    const Kep b = uj_kep(800, 600);
+    clear_to_color(b.get(), makecol(255, 0, 255));
+    rectfill(b.get(), 300, 20, 700, 90, tesztszin("menuhatter2.bmp"));
+    save_bitmap("Data/menuhatter2.bmp", b.get(), nullptr);
     for (const char *nev : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
                             "exit2.bmp", "back1.bmp", "back2.bmp"})
         tesztkep(nev, 170, 30);
 }
 
-void fajl_ir(const std::string &nev, const std::string &tartalom)
-{
-    std::ofstream f(nev, std::ios::binary);
-    f << tartalom;
-}
-
-std::string fajl_olvas(const std::string &nev)
-{
-    std::ifstream f(nev, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-int nyitott_leirok()
-{
-    int n = 0;
-    if (DIR *d = opendir("/proc/self/fd")) {
-        while (readdir(d))
-            n++;
-        closedir(d);
-    }
-    return n;
-}
-
 void MunkaTeszt::SetUp()
 {
-    char sablon[] = "/tmp/akasztofa-teszt-XXXXXX";
-    ASSERT_NE(mkdtemp(sablon), nullptr);
-    mappa = sablon;
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    regi = cwd;
-    ASSERT_EQ(chdir(mappa.c_str()), 0);
+    MappaTeszt::SetUp();
+    if (HasFatalFailure())
+        return;
     // Pictures are cached per run; each test starts from its own folder's files.
     betuk_elengedese();
     for (int i = 0; i < KEY_MAX; i++)
@@ -127,8 +99,7 @@ void MunkaTeszt::TearDown()
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     mouse_b = 0;
-    ASSERT_EQ(chdir(regi.c_str()), 0);
-    EXPECT_EQ(std::system(("rm -rf '" + mappa + "'").c_str()), 0);
+    MappaTeszt::TearDown();
 }
 
 bool egyezik(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h)

@@ -44,51 +44,48 @@ TEST(Fakulas, SzelsoPixelekSzabalyai)
         {248, 253, 243},  {249, 254, 244},  {250, 250, 245},  {251, 251, 246},  {252, 252, 247},
         {253, 253, 248},  {254, 254, 249},  {255, 255, 250}};
     for (int w : {800, 799, 3}) {
-        BITMAP *b = create_bitmap(w, 600);
+        const Kep b = uj_kep(w, 600);
         for (const Eset &e : esetek)
             for (bool feher : {true, false}) {
-                clear_to_color(b, makecol(e.be, e.be, e.be));
-                feher ? feherites(b) : sotetites(b);
+                clear_to_color(b.get(), makecol(e.be, e.be, e.be));
+                feher ? feherites(b.get()) : sotetites(b.get());
                 const int v = feher ? e.feher : e.fekete;
                 for (int py : {0, 599})
                     for (int px = 0; px < w; px++)
-                        if (rgb(b, px, py) != rgb(v, v, v)) {
+                        if (rgb(b.get(), px, py) != rgb(v, v, v)) {
                             ADD_FAILURE() << (feher ? "white" : "black") << " fade of " << e.be
                                           << " at (" << px << ", " << py << ") of width " << w;
                             break;
                         }
             }
-        destroy_bitmap(b);
     }
 }
 
 TEST(Fakulas, GyorsLepesEgyezikAReferenciaval)
 {
-    BITMAP *gyors = create_bitmap(800, 600);
-    BITMAP *lassu = create_bitmap(800, 600);
+    const Kep gyors = uj_kep(800, 600);
+    const Kep lassu = uj_kep(800, 600);
     std::mt19937 rnd(12345);
     for (bool feher : {true, false}) {
         for (int py = 0; py < 600; py++)
             for (int px = 0; px < 800; px++) {
                 // Plenty of edge values: every channel value appears many times.
                 const int r = rnd() % 256, g = rnd() % 256, bl = rnd() % 256;
-                putpixel(gyors, px, py, makecol(r, g, bl));
+                putpixel(gyors.get(), px, py, makecol(r, g, bl));
             }
-        putpixel(gyors, 0, 0, makecol(255, 255, 255));
-        putpixel(gyors, 799, 599, makecol(0, 0, 0));
-        blit(gyors, lassu, 0, 0, 0, 0, 800, 600);
+        putpixel(gyors.get(), 0, 0, makecol(255, 255, 255));
+        putpixel(gyors.get(), 799, 599, makecol(0, 0, 0));
+        blit(gyors.get(), lassu.get(), 0, 0, 0, 0, 800, 600);
         for (int lepes = 0; lepes < 3; lepes++) {
-            feher ? feherites(gyors) : sotetites(gyors);
-            referencia(lassu, feher);
-            ASSERT_TRUE(egyezik(gyors, lassu, 0, 0, 800, 600)) << feher << " step " << lepes;
+            feher ? feherites(gyors.get()) : sotetites(gyors.get());
+            referencia(lassu.get(), feher);
+            ASSERT_TRUE(egyezik(gyors.get(), lassu.get(), 0, 0, 800, 600)) << feher << " step " << lepes;
         }
         if (feher)
-            EXPECT_EQ(rgb(gyors, 0, 0), rgb(255, 255, 255)) << "white stays white";
+            EXPECT_EQ(rgb(gyors.get(), 0, 0), rgb(255, 255, 255)) << "white stays white";
         else
-            EXPECT_EQ(rgb(gyors, 799, 599), rgb(0, 0, 0)) << "black stays black";
+            EXPECT_EQ(rgb(gyors.get(), 799, 599), rgb(0, 0, 0)) << "black stays black";
     }
-    destroy_bitmap(gyors);
-    destroy_bitmap(lassu);
 }
 
 // Rows that do not split into whole groups of pixels, and bitmaps larger than
@@ -97,18 +94,16 @@ TEST(Fakulas, ParatlanSzelessegEsNagyobbBitkep)
 {
     std::mt19937 rnd(777);
     for (const auto &[w, h] : {std::pair{803, 5}, std::pair{798, 3}, std::pair{3, 2}, std::pair{820, 610}}) {
-        BITMAP *gyors = create_bitmap(w, h);
-        BITMAP *lassu = create_bitmap(w, h);
+        const Kep gyors = uj_kep(w, h);
+        const Kep lassu = uj_kep(w, h);
         for (int py = 0; py < h; py++)
             for (int px = 0; px < w; px++)
-                putpixel(gyors, px, py, makecol(rnd() % 256, rnd() % 256, rnd() % 256));
-        blit(gyors, lassu, 0, 0, 0, 0, w, h);
+                putpixel(gyors.get(), px, py, makecol(rnd() % 256, rnd() % 256, rnd() % 256));
+        blit(gyors.get(), lassu.get(), 0, 0, 0, 0, w, h);
         for (bool feher : {true, false}) {
-            feher ? feherites(gyors) : sotetites(gyors);
-            referencia(lassu, feher);
-            EXPECT_TRUE(egyezik(gyors, lassu, 0, 0, w, h)) << w << "x" << h << " " << feher;
+            feher ? feherites(gyors.get()) : sotetites(gyors.get());
+            referencia(lassu.get(), feher);
+            EXPECT_TRUE(egyezik(gyors.get(), lassu.get(), 0, 0, w, h)) << w << "x" << h << " " << feher;
         }
-        destroy_bitmap(gyors);
-        destroy_bitmap(lassu);
     }
 }

@@ -33,18 +33,6 @@ using Ismetles = KepesTeszt;
 constexpr int JEL_X = 700, JEL_Y = 590;
 int jel() { return makecol(1, 2, 3); }
 
-struct BitmapTorlo {
-    void operator()(BITMAP *b) const { destroy_bitmap(b); }
-};
-using Kep = std::unique_ptr<BITMAP, BitmapTorlo>;
-
-Kep masolat(BITMAP *b)
-{
-    Kep m(create_bitmap(b->w, b->h));
-    blit(b, m.get(), 0, 0, 0, 0, b->w, b->h);
-    return m;
-}
-
 struct Eset {
     const char *nev;
     std::function<void()> valtozas; // what happens between the two passes

@@ -317,11 +317,9 @@ TEST_F(Kepbetoltes, SzallitottKepekMintAKonyvtarBetoltoje)
             continue;
         const std::string ut = AKASZTOFA_GAME_DIR "/Data/" + nev;
         BITMAP *sajat = kep_betolt_ut(ut.c_str());
-        BITMAP *konyvtar = load_bitmap(ut.c_str(), nullptr);
-        EXPECT_EQ(elteres(sajat, konyvtar), "") << nev;
+        const Kep konyvtar(load_bitmap(ut.c_str(), nullptr));
+        EXPECT_EQ(elteres(sajat, konyvtar.get()), "") << nev;
         kep_elenged(sajat);
-        if (konyvtar)
-            destroy_bitmap(konyvtar);
         db++;
     }
     closedir(d);
@@ -343,11 +341,9 @@ TEST_F(Kepbetoltes, PaddoltSorokMintAKonyvtarBetoltoje)
             }
             fajl_ir("Data/paros.bmp", b);
             BITMAP *sajat = kep_betolt("paros.bmp");
-            BITMAP *konyvtar = load_bitmap("Data/paros.bmp", nullptr);
-            EXPECT_EQ(elteres(sajat, konyvtar), "") << w << " x " << h;
+            const Kep konyvtar(load_bitmap("Data/paros.bmp", nullptr));
+            EXPECT_EQ(elteres(sajat, konyvtar.get()), "") << w << " x " << h;
             kep_elenged(sajat);
-            if (konyvtar)
-                destroy_bitmap(konyvtar);
         }
 }
 

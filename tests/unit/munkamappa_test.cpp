@@ -8,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using Munkamappa = MunkaTeszt;
+// A scratch folder is all it needs: the game's state is not touched, a picture is only written.
+using Munkamappa = MappaTeszt;
 
 TEST_F(Munkamappa, AHianyzoFajlokSora)
 {
@@ -26,7 +27,8 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
         {"egyik sincs", false, false, false, false, "a Data mappa es a szavak.txt;"},
     };
     for (const Eset &e : esetek) {
-        std::system("rm -rf Data szavak.txt");
+        ASSERT_TRUE(eltavolit("Data"));
+        ASSERT_TRUE(eltavolit("szavak.txt"));
         if (e.data_mappa)
             tesztkep("hatter.bmp", 8, 8);
         if (e.data_fajl)

@@ -24,11 +24,10 @@ TEST_F(VegKepernyo, UzenetekMindenLepesben)
 
     clear_to_color(vscreen, makecol(100, 100, 100));
     vesztes_lepes();
-    BITMAP *vart = create_bitmap(800, 600);
-    clear_to_color(vart, makecol(95, 95, 95));
-    textout_ex(vart, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
-    EXPECT_TRUE(egyezik(vscreen, vart, 0, 0, 800, 600));
-    destroy_bitmap(vart);
+    const Kep vart = uj_kep(800, 600);
+    clear_to_color(vart.get(), makecol(95, 95, 95));
+    textout_ex(vart.get(), font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+    EXPECT_TRUE(egyezik(vscreen, vart.get(), 0, 0, 800, 600));
 }
 
 // One tick, one fade step: each turn of the loop works off one pending

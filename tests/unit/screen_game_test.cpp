@@ -148,8 +148,8 @@ TEST_F(Jatekmenet, ExtraMaganhangzoSemmiLathatotNemValtoztat)
 {
     kezd("kutya");
     keret(370, 450, false);
-    BITMAP *elotte = create_bitmap(800, 600);
-    blit(vscreen, elotte, 0, 0, 0, 0, 800, 600);
+    const Kep elotte = uj_kep(800, 600);
+    blit(vscreen, elotte.get(), 0, 0, 0, 0, 800, 600);
 
     kezd("kutya");
     keret(370, 450, true);
@@ -157,9 +157,8 @@ TEST_F(Jatekmenet, ExtraMaganhangzoSemmiLathatotNemValtoztat)
     EXPECT_EQ(j.pontszam, 0);
     EXPECT_EQ(j.elet, 0);
     EXPECT_EQ(j.kilep, 0);
-    EXPECT_TRUE(egyezik(vscreen, elotte, 0, 0, 800, 600));
-    EXPECT_TRUE(egyezik(screen, elotte, 0, 0, 800, 600));
-    destroy_bitmap(elotte);
+    EXPECT_TRUE(egyezik(vscreen, elotte.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(egyezik(screen, elotte.get(), 0, 0, 800, 600));
 
     // After a wrong guess, an extra vowel still changes nothing (no stale verdict).
     kezd("kutya");
@@ -180,12 +179,11 @@ TEST_F(Jatekmenet, KeretTartalmaPontszamKerdesSzosor)
     EXPECT_EQ(getpixel(vscreen, 50 + 35 * 4 + 17, 100), tesztszin("a2.bmp"));
     EXPECT_EQ(getpixel(vscreen, 50 + 35, 85), makecol(255, 0, 0));
     // "Pontszam:50" in black at (500, 10): compare with the text drawn by hand.
-    BITMAP *vart = create_bitmap(800, 600);
-    blit(vscreen, vart, 0, 0, 0, 0, 800, 600);
-    rectfill(vart, 500, 10, 600, 17, tesztszin("hatter.bmp"));
-    textprintf_ex(vart, font, 500, 10, makecol(0, 0, 0), -1, "Pontszam:%d", 50);
-    EXPECT_TRUE(egyezik(vscreen, vart, 490, 5, 120, 20));
-    destroy_bitmap(vart);
+    const Kep vart = uj_kep(800, 600);
+    blit(vscreen, vart.get(), 0, 0, 0, 0, 800, 600);
+    rectfill(vart.get(), 500, 10, 600, 17, tesztszin("hatter.bmp"));
+    textprintf_ex(vart.get(), font, 500, 10, makecol(0, 0, 0), -1, "Pontszam:%d", 50);
+    EXPECT_TRUE(egyezik(vscreen, vart.get(), 490, 5, 120, 20));
     // The prompt, enlarged and near-black, at (100, 250).
     int kerdes = 0;
     for (int py = 250; py < 266; py++)

@@ -73,7 +73,7 @@ TEST_F(Fomenu, MenuKilepesGombEsHianyzoKepek)
     menu_vege(m);
 
     // Without any picture the menu still runs and its buttons still work.
-    ASSERT_EQ(std::system("rm -rf Data"), 0);
+    ASSERT_TRUE(eltavolit("Data"));
     clear_to_color(vscreen, makecol(7, 7, 7));
     Menu ures{};
     menu_kezdes(ures);

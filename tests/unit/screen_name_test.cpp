@@ -124,14 +124,13 @@ TEST_F(Nevmegadas, KepernyoEsAzAzonnaliEnter)
     nevmegadas_kezdes(nev);
     leut({KEY_K});
     nevmegadas_lepes(nev);
-    BITMAP *vart = create_bitmap(800, 600);
-    clear_bitmap(vart);
+    const Kep vart = uj_kep(800, 600);
+    clear_bitmap(vart.get());
     const int feher = makecol(255, 255, 255);
-    rect(vart, 296, 396, 464, 411, feher);
-    textout_ex(vart, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
-    textout_ex(vart, font, "K", 300, 400, feher, -1);
-    EXPECT_TRUE(egyezik(screen, vart, 0, 0, 800, 600));
-    destroy_bitmap(vart);
+    rect(vart.get(), 296, 396, 464, 411, feher);
+    textout_ex(vart.get(), font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
+    textout_ex(vart.get(), font, "K", 300, 400, feher, -1);
+    EXPECT_TRUE(egyezik(screen, vart.get(), 0, 0, 800, 600));
 
     key[KEY_ENTER] = 1;
     counter2 = 5;

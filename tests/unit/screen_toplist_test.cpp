@@ -26,18 +26,17 @@ TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
     mouse_x = 10;
     mouse_y = 10;
     topf_lepes(t);
-    BITMAP *vart = create_bitmap(800, 600);
-    clear_to_color(vart, tesztszin("villam1.bmp"));
-    blit(t.back, vart, 0, 0, 315, 500, 170, 30);
+    const Kep vart = uj_kep(800, 600);
+    clear_to_color(vart.get(), tesztszin("villam1.bmp"));
+    blit(t.back, vart.get(), 0, 0, 315, 500, 170, 30);
     const int feher = makecol(255, 255, 255);
     const std::vector<std::string> sorok = {"1.ANNA  300", "2.BELA  250", "3.CILI  200", "4.  0",
                                             "5.  0",       "6.  0",       "7.  0",       "8.  0",
                                             "9.  0",       "10.  0"};
     for (int n = 0; n < 10; n++)
-        textout_ex(vart, font, sorok[n].c_str(), 400, 150 + 30 * n, feher, -1);
-    EXPECT_TRUE(egyezik(vscreen, vart, 0, 0, 800, 600));
-    EXPECT_TRUE(egyezik(screen, vart, 0, 0, 800, 600));
-    destroy_bitmap(vart);
+        textout_ex(vart.get(), font, sorok[n].c_str(), 400, 150 + 30 * n, feher, -1);
+    EXPECT_TRUE(egyezik(vscreen, vart.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(egyezik(screen, vart.get(), 0, 0, 800, 600));
     topf_vege(t);
 
     // Reopening reads the file again.

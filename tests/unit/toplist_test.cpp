@@ -1,5 +1,5 @@
 // The top list file: reading, the placement rule, writing and the atomic replace.
-#include "allegro_fixture.h"
+#include "mappa_fixture.h"
 
 #include "file_replace.h"
 #include "lock.h"
@@ -48,7 +48,7 @@ std::vector<Bejegyzes> olvas(const std::string &tartalom)
 const char *const SZAZTOL_TIZIG =
     "A 100\nB 90\nC 80\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
 
-class Toplistafajl : public MunkaTeszt {};
+class Toplistafajl : public MappaTeszt {};
 
 } // namespace
 
@@ -247,7 +247,8 @@ TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
     EXPECT_NE(hiba.find("top.top"), std::string::npos);
     // No temporary file is left behind.
-    EXPECT_EQ(std::system("ls top.top.tmp-?????? top.top.?????? >/dev/null 2>&1"), 256 * 2);
+    EXPECT_EQ(illeszkedo_nevek(".", "top.top.tmp-??????"), 0);
+    EXPECT_EQ(illeszkedo_nevek(".", "top.top.??????"), 0);
 
     // A folder that does not exist: nothing to replace, one line, no crash.
     testing::internal::CaptureStderr();
@@ -612,7 +613,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
     };
     chmod(mappa.c_str(), 0755); // "nobody" must reach the folders below
     for (const Eset &e : esetek) {
-        ASSERT_EQ(std::system("chmod -R u+w k 2>/dev/null; rm -rf k"), 0);
+        ASSERT_TRUE(eltavolit("k"));
         ASSERT_EQ(mkdir("k", 0777), 0);
         chmod("k", 0777);
         e.keszit();
@@ -638,7 +639,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
         SCOPED_TRACE(e.nev);
         e.ellenoriz();
     }
-    EXPECT_EQ(std::system("chmod -R u+w k 2>/dev/null; rm -rf k"), 0);
+    EXPECT_TRUE(eltavolit("k"));
 }
 
 // A writer killed in the middle leaves its temporary file; the next write
@@ -661,7 +662,7 @@ TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
         usleep(1000 + (kor * 797) % 9000);
         kill(gyerek, SIGKILL);
         waitpid(gyerek, nullptr, 0);
-        maradt = std::system("test $(ls top.top.tmp-?????? 2>/dev/null | wc -l) -ge 3") == 0 ? 3 : 0;
+        maradt = illeszkedo_nevek(".", "top.top.tmp-??????") >= 3 ? 3 : 0;
     }
     // Leftovers are made by hand when the kills happened to miss every write.
     for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})
@@ -726,7 +727,7 @@ TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
         {"mappa", [] { return mkdir("top.top.lock", 0755); }},
     };
     for (const Eset &e : esetek) {
-        ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
+        ASSERT_TRUE(eltavolit("top.top.lock"));
         ASSERT_EQ(e.keszit(), 0) << e.nev;
         const int elotte = nyitott_leirok();
         testing::internal::CaptureStderr();
@@ -736,7 +737,7 @@ TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
         EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << e.nev << ": " << hiba;
         EXPECT_EQ(nyitott_leirok(), elotte) << e.nev;
     }
-    ASSERT_EQ(std::system("rm -rf top.top.lock"), 0);
+    ASSERT_TRUE(eltavolit("top.top.lock"));
 }
 
 // Started with standard input closed, the lock may get descriptor 0: it is
@@ -765,7 +766,7 @@ TEST_F(Toplistafajl, ZarNullasLeiroval)
 // link at the list's place is not followed, and the write says it failed.
 TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
 {
-    ASSERT_EQ(std::system("rm -rf k"), 0);
+    ASSERT_TRUE(eltavolit("k"));
     ASSERT_EQ(mkdir("k", 0777), 0);
     fajl_ir("k/sajat", "titok\n");
     ASSERT_EQ(symlink("sajat", "k/top.top"), 0);
@@ -776,5 +777,5 @@ TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
     const std::string hiba = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
     EXPECT_EQ(fajl_olvas("k/sajat"), "titok\n");
-    ASSERT_EQ(std::system("rm -rf k"), 0);
+    ASSERT_TRUE(eltavolit("k"));
 }

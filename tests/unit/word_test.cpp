@@ -54,6 +54,9 @@ protected:
     }
 };
 
+// Reading the word list draws nothing: a folder holding szavak.txt is all it needs.
+class Szolista : public MappaTeszt {};
+
 bool voros_keret(int p)
 {
     const int xh = 50 + 35 * p;
@@ -66,7 +69,7 @@ int cella(int p) { return getpixel(vscreen, 50 + 35 * p + 17, 85 + 17); }
 
 } // namespace
 
-TEST_F(Szo, ValasztasIndexSzerintEsAListaVegenAzUtolso)
+TEST_F(Szolista, ValasztasIndexSzerintEsAListaVegenAzUtolso)
 {
     struct Eset {
         const char *nev;
@@ -96,7 +99,7 @@ TEST_F(Szo, ValasztasIndexSzerintEsAListaVegenAzUtolso)
     }
 }
 
-TEST_F(Szo, KetJatekEgyMasodpercenBelulUgyanaztASzotKapja)
+TEST_F(Szolista, KetJatekEgyMasodpercenBelulUgyanaztASzotKapja)
 {
     // 200 different words: "w" and the index written in letters.
     std::ostringstream lista;
@@ -116,7 +119,7 @@ TEST_F(Szo, KetJatekEgyMasodpercenBelulUgyanaztASzotKapja)
     }
 }
 
-TEST_F(Szo, RosszListaUresSzotHagy)
+TEST_F(Szolista, RosszListaUresSzotHagy)
 {
     struct Eset {
         const char *nev;
@@ -158,7 +161,7 @@ TEST_F(Szo, RosszListaUresSzotHagy)
     }
 }
 
-TEST_F(Szo, CsakTeljesithetoSzoKerulJatekba)
+TEST_F(Szolista, CsakTeljesithetoSzoKerulJatekba)
 {
     const std::string w49(49, 'k');
     fajl_ir("szavak.txt", "6\nALMA\nk\xc3\xb6rte\n" + std::string(60, 'x') + "\nsz1lva\n" + w49 +
@@ -247,10 +250,9 @@ TEST_F(Szo, KeresesFelfedEsUzenetetRajzol)
     clear_bitmap(screen);
     EXPECT_EQ(kereses('z' - 'a'), 0);
     EXPECT_EQ(flagek(), (std::vector<int>{1, 0, 0, 1}));
-    BITMAP *ures = create_bitmap(800, 600);
-    clear_bitmap(ures);
-    EXPECT_TRUE(egyezik(screen, ures, 0, 0, 800, 600));
-    destroy_bitmap(ures);
+    const Kep ures = uj_kep(800, 600);
+    clear_bitmap(ures.get());
+    EXPECT_TRUE(egyezik(screen, ures.get(), 0, 0, 800, 600));
     // The first and last letters are not searched again.
     EXPECT_EQ(kereses('a' - 'a'), 0);
 }
@@ -274,7 +276,7 @@ TEST_F(Szo, HianyzoBetukepCellajaKimaradEsHosszuSzoLevagva)
 // A word list that is no regular file is refused at once with the usual
 // message: a FIFO would block the open until some writer came, a device
 // such as /dev/zero never ends.
-TEST_F(Szo, KulonlegesFajlNemAkasztjaMeg)
+TEST_F(Szolista, KulonlegesFajlNemAkasztjaMeg)
 {
     struct Eset {
         const char *nev;
@@ -301,7 +303,7 @@ TEST_F(Szo, KulonlegesFajlNemAkasztjaMeg)
 // The reading bound: a million words are read to the last, but a word list
 // that goes on past 64 MiB (here a hole of zero bytes before a good word)
 // ends there.
-TEST_F(Szo, EgymillioSzoBeferDeAVegtelenFajlVeget)
+TEST_F(Szolista, EgymillioSzoBeferDeAVegtelenFajlVeget)
 {
     std::string lista = "1000000\n";
     auto szo_i = [](int i) {
