@@ -5,13 +5,13 @@
 # held for 2.5 s to type a name and Enter; the top-list screen kept open for
 # one lightning cycle; back; exit.
 #
-#   tools/bench/memory.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
+#   bench/scripts/memory.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
 GAME=$BUILD/akasztofa
 PROBE=$BUILD/bench/akasztofa_startup_probe
-. "$ROOT/tools/bench/lib.sh"
+. "$ROOT/bench/scripts/lib.sh"
 
 for f in "$GAME" "$PROBE" /usr/bin/time; do
     [ -x "$f" ] || { echo "missing $f" >&2; exit 1; }

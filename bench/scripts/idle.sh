@@ -11,7 +11,7 @@
 # that time as a percentage of the wall-clock interval, i.e. of one core.
 # The resolution is one clock tick over the interval.
 #
-#   tools/bench/idle.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
+#   bench/scripts/idle.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
@@ -19,7 +19,7 @@ GAME=$BUILD/akasztofa
 PROBE=$BUILD/bench/akasztofa_startup_probe
 FLOOR=$BUILD/bench/akasztofa_floor_probe
 IDLE_SECONDS=${IDLE_SECONDS:-9.75}
-. "$ROOT/tools/bench/lib.sh"
+. "$ROOT/bench/scripts/lib.sh"
 
 for f in "$GAME" "$PROBE" "$FLOOR"; do
     [ -x "$f" ] || { echo "missing $f: build with -DAKASZTOFA_BENCH=ON first" >&2; exit 1; }

@@ -1,4 +1,4 @@
-# Shared by the measurement scripts of tools/bench (sourced, not run).
+# Shared by the measurement scripts of bench/scripts (sourced, not run).
 # Needs ROOT (the source tree) and sets TMP, DISPLAY, XVFB_PID.
 
 TMP=$(mktemp -d /tmp/akasztofa-bench-XXXXXX)
