@@ -1,6 +1,8 @@
 # Shared by the measurement scripts of bench/scripts (sourced, not run).
 # Needs ROOT (the source tree) and sets TMP, DISPLAY, XVFB_PID.
 
+. "$ROOT/tools/lib/xvfb.sh"
+
 TMP=$(mktemp -d /tmp/akasztofa-bench-XXXXXX)
 XVFB_PID=
 BENCH_PIDS= # further processes of the script, stopped before the server
@@ -32,23 +34,11 @@ bench_workdir() {
     fi
 }
 
-# A private virtual X server the size of the window, on a display number it
-# picks itself (-displayfd), with a black root so that nothing looks like a picture.
+# A private virtual X server the size of the window, with a black root (-br)
+# so that nothing looks like a picture.
 bench_xvfb() {
-    : > "$TMP/display"
-    Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -br 9>"$TMP/display" 2>"$TMP/xvfb.log" &
-    XVFB_PID=$!
-    n=0
-    while [ ! -s "$TMP/display" ]; do
-        n=$((n + 1))
-        if [ $n -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
-            echo "Xvfb did not start:" >&2
-            cat "$TMP/xvfb.log" >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-    DISPLAY=:$(head -n 1 "$TMP/display")
+    xvfb_start "$TMP" 800x600x24 -br || exit 1
+    DISPLAY=$XVFB_DISPLAY
     export DISPLAY
 }
 

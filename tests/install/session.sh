@@ -5,6 +5,9 @@
 # The caller sets $src (the source tree) and $tmp (a scratch folder), and
 # calls stop_session (or end_session) from its exit trap.
 
+# shellcheck source=../../tools/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
+
 xvfb_pid=""
 game_pid=""
 display=""
@@ -48,16 +51,13 @@ end_session() {
     fi
 }
 
-# -displayfd: the server takes a free display and writes its number when ready.
+# A private virtual X server, larger than the game's window.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb_pid=$!
-    wait_until 20 "Xvfb" display_ready
-    display=":$(cat "$tmp/display")"
-}
-display_ready() {
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb ended"; }
-    grep -q '^[0-9][0-9]*$' "$tmp/display"
+    local rc=0
+    xvfb_start "$tmp" 1024x768x24 || rc=$?
+    xvfb_pid=$XVFB_PID
+    [ "$rc" = 0 ] || fail "no virtual X server"
+    display=$XVFB_DISPLAY
 }
 
 xdo() { DISPLAY="$display" xdotool "$@"; }
