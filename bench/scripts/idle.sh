@@ -66,7 +66,7 @@ session() {
     "$PROBE" wait "$work" 30 || { echo "$label: no menu" >&2; exit 1; }
     sleep 1
     measure "$pid" > "$TMP/$label.menu"
-    click 100 160                 # start
+    click "$START_CLICK_X" "$START_CLICK_Y"
     sleep 1
     measure "$pid" > "$TMP/$label.game"
     for k in 19 24 20; do         # t, y, u: "kutya" shows k and a from the start
@@ -81,11 +81,11 @@ session() {
     press a                       # a few A's: the name is printed, which shows the session went as scripted
     press Return
     sleep 1
-    click 100 220                 # top list
-    "$PROBE" wait "$work" 10 back1.bmp 315 500 || { echo "$label: no top-list screen" >&2; exit 1; }
+    click "$TOPLIST_CLICK_X" "$TOPLIST_CLICK_Y"
+    "$PROBE" wait "$work" 10 back1.bmp "$BACK_X" "$BACK_Y" || { echo "$label: no top-list screen" >&2; exit 1; }
     sleep 1
     measure "$pid" > "$TMP/$label.toplist"
-    click 400 510                 # back
+    click "$BACK_CLICK_X" "$BACK_CLICK_Y"
     sleep 1
     exit_game "$pid" "$TMP/$label.err" "$label"
     grep -q A "$TMP/$label.out" || {

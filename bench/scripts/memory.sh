@@ -29,7 +29,7 @@ sleep 0.2
 BENCH_PIDS="$(ps -o pid= --ppid "$GAME_PID" 2>/dev/null || true) $GAME_PID"
 "$PROBE" wait "$WORK" 30 || { echo "no menu" >&2; exit 1; }
 
-click 100 160                 # start
+click "$START_CLICK_X" "$START_CLICK_Y"
 sleep 1
 for k in 19 24 20; do         # t, y, u: "kutya" shows k and a from the start
     key_click "$k"
@@ -41,10 +41,10 @@ sleep 0.3
 press a 2.5                   # the name entry: a held key is one A
 press Return "$HOLD"
 sleep 1
-click 100 220                 # top list
-"$PROBE" wait "$WORK" 10 back1.bmp 315 500 || { echo "no top-list screen" >&2; exit 1; }
+click "$TOPLIST_CLICK_X" "$TOPLIST_CLICK_Y"
+"$PROBE" wait "$WORK" 10 back1.bmp "$BACK_X" "$BACK_Y" || { echo "no top-list screen" >&2; exit 1; }
 sleep 4                       # a whole lightning cycle (65 ticks of 50 ms)
-click 400 510                 # back
+click "$BACK_CLICK_X" "$BACK_CLICK_Y"
 sleep 1
 exit_game "$GAME_PID" "$TMP/game.err"
 # The session went as scripted only if the name entry ran and printed the name.

@@ -7,6 +7,8 @@
 
 # shellcheck source=../../tools/lib/xvfb.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
+# shellcheck source=../../tools/lib/screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/screen.sh"
 
 xvfb_pid=""
 game_pid=""
@@ -74,8 +76,8 @@ game_alive() {
         fail "the game ended before the menu: $(cat "$tmp/game.err")"
 }
 # The exit button's pictures: the tree's, or the installed ones where $pictures names them.
-menu_shown() { game_alive && shows "${pictures:-$src/game/Data}/exit1.bmp" 50 330; }
-exit_lit() { game_alive && shows "${pictures:-$src/game/Data}/exit2.bmp" 50 330; }
+menu_shown() { game_alive && shows "${pictures:-$src/game/Data}/exit1.bmp" "$EXIT_X" "$EXIT_Y"; }
+exit_lit() { game_alive && shows "${pictures:-$src/game/Data}/exit2.bmp" "$EXIT_X" "$EXIT_Y"; }
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # play_and_exit FOLDER [NAME=VALUE...] COMMAND [ARG...]
@@ -87,7 +89,7 @@ play_and_exit() {
     (cd "$dir" && exec env DISPLAY="$display" "$@") >"$tmp/game.out" 2>"$tmp/game.err" &
     game_pid=$!
     wait_until 20 "the main menu" menu_shown
-    xdo mousemove 100 340
+    xdo mousemove "$EXIT_CLICK_X" "$EXIT_CLICK_Y"
     wait_until 10 "the exit button to light up under the pointer" exit_lit
     # Held down until the game is gone: no guess at how long a click must last.
     xdo mousedown 1
