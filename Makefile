@@ -127,7 +127,7 @@ clean:
 #   LAYOUT=games            games/akasztofa  lib/games/akasztofa/ share/games/akasztofa/
 # the second being Debian's place for games, used by the package. The desktop
 # entry, AppStream metadata, icons and manual page go to the usual shared places.
-# The icons are committed PNGs; tools/install/make_icons.sh re-makes them.
+# The icons are committed PNGs; install/make_icons.sh re-makes them.
 PREFIX  ?= /usr/local
 DESTDIR ?=
 LAYOUT  ?= plain
@@ -159,18 +159,18 @@ install:
 	install -d "$(INST_SHARE)/Data"
 	install -m 644 game/Data/*.bmp "$(INST_SHARE)/Data/"
 	install -m 644 game/szavak.txt game/top.top "$(INST_SHARE)/"
-	install -m 755 tools/install/akasztofa.sh "$(INST_BIN)/akasztofa"
-	install -m 644 tools/install/$(APP_ID).desktop "$(INST_APPS)/$(APP_ID).desktop"
+	install -m 755 install/akasztofa.sh "$(INST_BIN)/akasztofa"
+	install -m 644 install/$(APP_ID).desktop "$(INST_APPS)/$(APP_ID).desktop"
 # Not every desktop session has /usr/games on its PATH: the games layout's
 # entry names the launcher by its full path.
 ifeq ($(LAYOUT),games)
 	sed -i 's|^Exec=akasztofa|Exec=$(PREFIX)/games/akasztofa|' "$(INST_APPS)/$(APP_ID).desktop"
 endif
 	install -m 644 "$(BUILD)/$(APP_ID).metainfo.xml" "$(INST_META)/$(APP_ID).metainfo.xml"
-	install -m 644 tools/install/akasztofa.6 "$(INST_MAN6)/akasztofa.6"
+	install -m 644 install/akasztofa.6 "$(INST_MAN6)/akasztofa.6"
 	for s in $(ICON_SIZES); do \
 	  install -d "$(INST_ICONS)/$${s}x$${s}/apps" && \
-	  install -m 644 "tools/install/icons/akasztofa-$$s.png" "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png" || exit 1; \
+	  install -m 644 "install/icons/akasztofa-$$s.png" "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png" || exit 1; \
 	done
 
 # The shared folders (share/applications, share/icons/...) stay; so do the
@@ -250,10 +250,10 @@ autopkgtest: deb
 #   make bench   [BENCH_ARGS="--benchmark_filter=..."]
 # A Release build in $(BUILD_BENCH): the screens' passes under Google
 # Benchmark (each beside one full-screen blit, in a copy of game/), then the
-# real program on a virtual X server: start-up time (tools/bench/startup.sh)
-# and the peak memory of a scripted session (tools/bench/memory.sh); then the
+# real program on a virtual X server: start-up time (bench/scripts/startup.sh)
+# and the peak memory of a scripted session (bench/scripts/memory.sh); then the
 # pacing of each screen with and without --low-power (bench/pacing_probe.cpp)
-# and each screen's idle CPU with and without it (tools/bench/idle.sh).
+# and each screen's idle CPU with and without it (bench/scripts/idle.sh).
 .PHONY: bench
 bench:
 	$(call apt_install,$(BENCH_DEPS))
@@ -264,10 +264,10 @@ bench:
 	cp -R game/Data $(BUILD_BENCH)/run/Data
 	cp game/szavak.txt game/top.top $(BUILD_BENCH)/run/
 	cd $(BUILD_BENCH)/run && ../bench/akasztofa_bench $(BENCH_ARGS)
-	tools/bench/startup.sh $(BUILD_BENCH)
-	tools/bench/memory.sh $(BUILD_BENCH)
+	bench/scripts/startup.sh $(BUILD_BENCH)
+	bench/scripts/memory.sh $(BUILD_BENCH)
 	cd $(BUILD_BENCH)/run && xvfb-run -a -s "-screen 0 800x600x24" ../bench/akasztofa_pacing_probe
-	tools/bench/idle.sh $(BUILD_BENCH)
+	bench/scripts/idle.sh $(BUILD_BENCH)
 
 # ---- Mutation testing -------------------------------------------------------
 #   make mutants     [MUTANTS=N|all] [SEED=S] [MUTANT_ID=src/x.cpp:12:1] [E2E=1]

@@ -1,7 +1,7 @@
 // The floor of idle CPU: the game's own start-up (the same window, keyboard,
 // mouse, pointer and --low-power wake-up channel) and the same tick
 // callbacks, after which the main thread only sleeps. Whatever this costs
-// is the library's and the timers', not the screens'. tools/bench/idle.sh
+// is the library's and the timers', not the screens'. bench/scripts/idle.sh
 // reads its threads' CPU time beside the game's.
 //
 //   DISPLAY=:N akasztofa_floor_probe SECONDS [menu|all]

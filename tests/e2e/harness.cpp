@@ -304,6 +304,7 @@ void XServer::start(const std::string &log_file)
     if (pipe2(fds, O_CLOEXEC) != 0)
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
     Process::Options o;
+    // The shell scripts share tools/lib/xvfb.sh; this one stays in C++ to own the pid and display.
     // -displayfd: the server picks a free display itself and tells its number when ready.
     o.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
               "-nolisten", "tcp"};

@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(EachButton, MenuButtonTest,
 // game's own 48-pixel icon rather than the library's.
 TEST_F(MenuTest, WindowCarriesTheGamesClassAndIcon)
 {
-    std::ifstream entry(game_dir() + "/../tools/install/io.github.akasztofa.desktop");
+    std::ifstream entry(game_dir() + "/../install/io.github.akasztofa.desktop");
     std::string wm_class;
     for (std::string line; std::getline(entry, line);)
         if (line.rfind("StartupWMClass=", 0) == 0)

@@ -78,7 +78,7 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" |
 ok "AppStream metadata valid and naming the desktop entry; manual page installed"
 
 fresh="$tmp/icons"
-"$src/tools/install/make_icons.sh" "$fresh" || fail "the icon generator failed"
+"$src/install/make_icons.sh" "$fresh" || fail "the icon generator failed"
 for s in 16 32 48 64 128 256; do
     f="$root/share/icons/hicolor/${s}x${s}/apps/$icon.png"
     [ -f "$f" ] || fail "no icon $f"
@@ -86,7 +86,7 @@ for s in 16 32 48 64 128 256; do
     [ "$got" = "PNG ${s}x${s}" ] || fail "icon for ${s}x${s} is $got"
     # The committed icons must still be what the game's current pictures make.
     compare -metric AE -fuzz 2% "$f" "$fresh/akasztofa-$s.png" null: 2>/dev/null ||
-        fail "icon ${s}x${s} is stale: re-run tools/install/make_icons.sh"
+        fail "icon ${s}x${s} is stale: re-run install/make_icons.sh"
 done
 ok "icons in all six sizes, made from the current pictures"
 

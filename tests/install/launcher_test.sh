@@ -14,7 +14,7 @@ fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
 # A prefix with the launcher, a program that writes its folder and arguments, and the shared files.
 prefix=$tmp/prefix
 mkdir -p "$prefix/bin" "$prefix/lib/akasztofa" "$prefix/share/akasztofa/Data"
-cp "$src/tools/install/akasztofa.sh" "$prefix/bin/akasztofa"
+cp "$src/install/akasztofa.sh" "$prefix/bin/akasztofa"
 cat > "$prefix/lib/akasztofa/akasztofa" <<'PROG'
 #!/bin/sh
 pwd -P > "$AKASZTOFA_STARTED"

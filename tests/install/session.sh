@@ -5,6 +5,11 @@
 # The caller sets $src (the source tree) and $tmp (a scratch folder), and
 # calls stop_session (or end_session) from its exit trap.
 
+# shellcheck source=../../tools/lib/xvfb.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
+# shellcheck source=../../tools/lib/screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/screen.sh"
+
 xvfb_pid=""
 game_pid=""
 display=""
@@ -48,16 +53,13 @@ end_session() {
     fi
 }
 
-# -displayfd: the server takes a free display and writes its number when ready.
+# A private virtual X server, larger than the game's window.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-    xvfb_pid=$!
-    wait_until 20 "Xvfb" display_ready
-    display=":$(cat "$tmp/display")"
-}
-display_ready() {
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; fail "Xvfb ended"; }
-    grep -q '^[0-9][0-9]*$' "$tmp/display"
+    local rc=0
+    xvfb_start "$tmp" 1024x768x24 || rc=$?
+    xvfb_pid=$XVFB_PID
+    [ "$rc" = 0 ] || fail "no virtual X server"
+    display=$XVFB_DISPLAY
 }
 
 xdo() { DISPLAY="$display" xdotool "$@"; }
@@ -74,8 +76,8 @@ game_alive() {
         fail "the game ended before the menu: $(cat "$tmp/game.err")"
 }
 # The exit button's pictures: the tree's, or the installed ones where $pictures names them.
-menu_shown() { game_alive && shows "${pictures:-$src/game/Data}/exit1.bmp" 50 330; }
-exit_lit() { game_alive && shows "${pictures:-$src/game/Data}/exit2.bmp" 50 330; }
+menu_shown() { game_alive && shows "${pictures:-$src/game/Data}/exit1.bmp" "$EXIT_X" "$EXIT_Y"; }
+exit_lit() { game_alive && shows "${pictures:-$src/game/Data}/exit2.bmp" "$EXIT_X" "$EXIT_Y"; }
 game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
 
 # play_and_exit FOLDER [NAME=VALUE...] COMMAND [ARG...]
@@ -87,7 +89,7 @@ play_and_exit() {
     (cd "$dir" && exec env DISPLAY="$display" "$@") >"$tmp/game.out" 2>"$tmp/game.err" &
     game_pid=$!
     wait_until 20 "the main menu" menu_shown
-    xdo mousemove 100 340
+    xdo mousemove "$EXIT_CLICK_X" "$EXIT_CLICK_Y"
     wait_until 10 "the exit button to light up under the pointer" exit_lit
     # Held down until the game is gone: no guess at how long a click must last.
     xdo mousedown 1

@@ -2,8 +2,8 @@
 # Makes the desktop icon, in every size the desktop asks for, from the game's
 # own menu: the gallows of the title screen against the sunset sky.
 #
-#   tools/install/make_icons.sh [outdir]
-#       (default: tools/install/icons, and src/ikon.xpm for the window's icon;
+#   install/make_icons.sh [outdir]
+#       (default: install/icons, and src/ikon.xpm for the window's icon;
 #       with an outdir given, everything goes there, the tree stays untouched)
 #
 # Re-run it whenever game/Data changes and commit the PNGs: `make install`
@@ -11,10 +11,10 @@
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
-data="$here/../../game/Data"
+data="$here/../game/Data"
 out=${1:-"$here/icons"}
 xpm=${1:+"$1/ikon.xpm"}
-xpm=${xpm:-"$here/../../src/ikon.xpm"}
+xpm=${xpm:-"$here/../src/ikon.xpm"}
 
 command -v convert >/dev/null || { echo "make_icons.sh: ImageMagick 'convert' not found" >&2; exit 1; }
 mkdir -p "$out"

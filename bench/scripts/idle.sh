@@ -11,7 +11,7 @@
 # that time as a percentage of the wall-clock interval, i.e. of one core.
 # The resolution is one clock tick over the interval.
 #
-#   tools/bench/idle.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
+#   bench/scripts/idle.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
@@ -19,7 +19,8 @@ GAME=$BUILD/akasztofa
 PROBE=$BUILD/bench/akasztofa_startup_probe
 FLOOR=$BUILD/bench/akasztofa_floor_probe
 IDLE_SECONDS=${IDLE_SECONDS:-9.75}
-. "$ROOT/tools/bench/lib.sh"
+. "$ROOT/bench/scripts/lib.sh"
+. "$ROOT/bench/scripts/session.sh"
 
 for f in "$GAME" "$PROBE" "$FLOOR"; do
     [ -x "$f" ] || { echo "missing $f: build with -DAKASZTOFA_BENCH=ON first" >&2; exit 1; }
@@ -54,6 +55,9 @@ measure() {
         END { printf "%.2f %.2f %.3f %.3f%s\n", all, main, nall, nmain, rest }'
 }
 
+# Each screen of the session is measured while it is left alone.
+at_screen() { measure "$pid" > "$TMP/$label.$1"; }
+
 # One session; $1: a label, then the program's arguments. Writes $TMP/$1.<screen>.
 session() {
     label=$1
@@ -63,35 +67,7 @@ session() {
     (cd "$work" && exec "$GAME" "$@" > "$TMP/$label.out" 2> "$TMP/$label.err") &
     pid=$!
     BENCH_PIDS=$pid
-    "$PROBE" wait "$work" 30 || { echo "$label: no menu" >&2; exit 1; }
-    sleep 1
-    measure "$pid" > "$TMP/$label.menu"
-    click 100 160                 # start
-    sleep 1
-    measure "$pid" > "$TMP/$label.game"
-    for k in 19 24 20; do         # t, y, u: "kutya" shows k and a from the start
-        key_click "$k"
-        sleep 0.5
-    done
-    sleep 1
-    measure "$pid" > "$TMP/$label.win"
-    press Escape
-    sleep 1
-    measure "$pid" > "$TMP/$label.name"
-    press a                       # a few A's: the name is printed, which shows the session went as scripted
-    press Return
-    sleep 1
-    click 100 220                 # top list
-    "$PROBE" wait "$work" 10 back1.bmp 315 500 || { echo "$label: no top-list screen" >&2; exit 1; }
-    sleep 1
-    measure "$pid" > "$TMP/$label.toplist"
-    click 400 510                 # back
-    sleep 1
-    exit_game "$pid" "$TMP/$label.err" "$label"
-    grep -q A "$TMP/$label.out" || {
-        echo "$label: the session did not reach the name entry (output: $(cat "$TMP/$label.out"))" >&2
-        exit 1
-    }
+    play_session "$work" "$pid" "$TMP/$label.out" "$TMP/$label.err" "$label"
 }
 
 session default

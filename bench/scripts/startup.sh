@@ -5,14 +5,14 @@
 # strace, to list every file opened more than once before that first frame
 # (it fails if one of the game's own files is).
 #
-#   tools/bench/startup.sh [BUILD_DIR]     (default: build-bench, as make bench builds it)
+#   bench/scripts/startup.sh [BUILD_DIR]     (default: build-bench, as make bench builds it)
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
 RUNS=${RUNS:-5}
 GAME=$BUILD/akasztofa
 PROBE=$BUILD/bench/akasztofa_startup_probe
-. "$ROOT/tools/bench/lib.sh"
+. "$ROOT/bench/scripts/lib.sh"
 
 for f in "$GAME" "$PROBE"; do
     [ -x "$f" ] || { echo "missing $f: build with -DAKASZTOFA_BENCH=ON first" >&2; exit 1; }

@@ -5,17 +5,24 @@
 # held for 2.5 s to type a name and Enter; the top-list screen kept open for
 # one lightning cycle; back; exit.
 #
-#   tools/bench/memory.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
+#   bench/scripts/memory.sh [BUILD_DIR]      (default: build-bench, as make bench builds it)
 set -eu
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build-bench}" && pwd)
 GAME=$BUILD/akasztofa
 PROBE=$BUILD/bench/akasztofa_startup_probe
-. "$ROOT/tools/bench/lib.sh"
+. "$ROOT/bench/scripts/lib.sh"
+. "$ROOT/bench/scripts/session.sh"
 
 for f in "$GAME" "$PROBE" /usr/bin/time; do
     [ -x "$f" ] || { echo "missing $f" >&2; exit 1; }
 done
+# time(1) reads the peak over the whole session: the screens only take their
+# time, the top list a whole lightning cycle (65 ticks of 50 ms) with the
+# session's settling second.
+at_screen() { [ "$1" != toplist ] || sleep 3; }
+NAME_HOLD=2.5 # a held key is one letter of the name
+
 WORK=$TMP/work
 bench_workdir "$WORK" '1\nkutya\n'
 bench_xvfb
@@ -27,29 +34,10 @@ GAME_PID=$!
 sleep 0.2
 # time(1) and the game under it, in case the session stops half-way.
 BENCH_PIDS="$(ps -o pid= --ppid "$GAME_PID" 2>/dev/null || true) $GAME_PID"
-"$PROBE" wait "$WORK" 30 || { echo "no menu" >&2; exit 1; }
-
-click 100 160                 # start
-sleep 1
-for k in 19 24 20; do         # t, y, u: "kutya" shows k and a from the start
-    key_click "$k"
-    sleep 0.5
-done
-sleep 1                       # the win screen fades
-press Escape "$HOLD"
-sleep 0.3
-press a 2.5                   # the name entry: a held key is one A
-press Return "$HOLD"
-sleep 1
-click 100 220                 # top list
-"$PROBE" wait "$WORK" 10 back1.bmp 315 500 || { echo "no top-list screen" >&2; exit 1; }
-sleep 4                       # a whole lightning cycle (65 ticks of 50 ms)
-click 400 510                 # back
-sleep 1
-exit_game "$GAME_PID" "$TMP/game.err"
-# The session went as scripted only if the name entry ran and printed the name.
+play_session "$WORK" "$GAME_PID" "$TMP/game.out" "$TMP/game.err"
+# The key held for the name gives one letter, not a repeat.
 grep -qx 'A' "$TMP/game.out" || {
-    echo "the session did not reach the name entry (output: $(cat "$TMP/game.out"))" >&2
+    echo "the name is not the one A of the held key (output: $(cat "$TMP/game.out"))" >&2
     exit 1
 }
 echo "== Memory of a whole session (name typed: $(cat "$TMP/game.out"))"

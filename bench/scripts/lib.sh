@@ -1,5 +1,8 @@
-# Shared by the measurement scripts of tools/bench (sourced, not run).
+# Shared by the measurement scripts of bench/scripts (sourced, not run).
 # Needs ROOT (the source tree) and sets TMP, DISPLAY, XVFB_PID.
+
+. "$ROOT/tools/lib/xvfb.sh"
+. "$ROOT/tools/lib/screen.sh"
 
 TMP=$(mktemp -d /tmp/akasztofa-bench-XXXXXX)
 XVFB_PID=
@@ -32,23 +35,11 @@ bench_workdir() {
     fi
 }
 
-# A private virtual X server the size of the window, on a display number it
-# picks itself (-displayfd), with a black root so that nothing looks like a picture.
+# A private virtual X server the size of the window, with a black root (-br)
+# so that nothing looks like a picture.
 bench_xvfb() {
-    : > "$TMP/display"
-    Xvfb -displayfd 9 -screen 0 800x600x24 -nolisten tcp -br 9>"$TMP/display" 2>"$TMP/xvfb.log" &
-    XVFB_PID=$!
-    n=0
-    while [ ! -s "$TMP/display" ]; do
-        n=$((n + 1))
-        if [ $n -gt 100 ] || ! kill -0 "$XVFB_PID" 2>/dev/null; then
-            echo "Xvfb did not start:" >&2
-            cat "$TMP/xvfb.log" >&2
-            exit 1
-        fi
-        sleep 0.1
-    done
-    DISPLAY=:$(head -n 1 "$TMP/display")
+    xvfb_start "$TMP" 800x600x24 -br || exit 1
+    DISPLAY=$XVFB_DISPLAY
     export DISPLAY
 }
 
@@ -63,17 +54,15 @@ HOLD=0.4
 click() { xdotool mousemove "$1" "$2" mousedown 1 sleep "$HOLD" mouseup 1; }
 # press KEY [SECONDS]: a key held for HOLD, or as long as given.
 press() { xdotool keydown "$1" sleep "${2:-$HOLD}" keyup "$1"; }
-# The middle of on-screen key i (0 = a ... 25 = z).
-key_click() {
-    if [ "$1" -lt 18 ]; then click $((50 + 35 * $1 + 17)) 417
-    else click $((85 + 35 * ($1 - 18) + 17)) 452; fi
-}
+# key_click I: clicks on-screen letter key I (0 = a ... 25 = z).
+# shellcheck disable=SC2046 # "X Y" splits into the two arguments
+key_click() { click $(key_centre "$1"); }
 
 # exit_game PID ERRFILE [LABEL]: clicks the menu's exit button and waits up
 # to 10 s for the game to end by itself with status 0; fails otherwise.
 exit_game() {
     local pid=$1 err=$2 label=${3:+$3: } n=0
-    click 100 340
+    click "$EXIT_CLICK_X" "$EXIT_CLICK_Y"
     while kill -0 "$pid" 2>/dev/null; do
         n=$((n + 1))
         if [ $n -gt 100 ]; then
