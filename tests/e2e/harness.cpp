@@ -476,7 +476,8 @@ void E2E::start_game()
     o.argv.push_back(game_exe());
     o.argv.insert(o.argv.end(), game_args_.begin(), game_args_.end());
     o.cwd = work_;
-    o.env = {"DISPLAY=" + x_.display()};
+    // The English messages the tests read, whatever language the machine speaks.
+    o.env = {"DISPLAY=" + x_.display(), "LC_ALL=C"};
     o.out = scratch_ + "/game.out";
     o.out_closed_pipe = stdout_closed_pipe_;
     o.err = scratch_ + "/game.err";
