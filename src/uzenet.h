@@ -12,8 +12,9 @@
 #define _(s) gettext(s)
 #define N_(s) s
 
-// Turns the translation on for LC_MESSAGES only: numbers and character
-// classes stay "C", as the word list and top list readers expect. Called
+// Turns the translation on for LC_MESSAGES only, leaving numbers and
+// character classes "C", as the word list and top list readers expect
+// (Allegro's install_keyboard sets the whole locale by itself). Called
 // once by main, before the first message.
 void uzenetek_be();
 
