@@ -1,6 +1,7 @@
 #include "uzenet.h"
 
 #include <clocale>
+#include <initializer_list>
 
 #include <langinfo.h>
 #include <limits.h>
