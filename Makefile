@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := jatek
 
-RUN_DEPS   := cmake pkg-config g++ liballegro4-dev
+RUN_DEPS   := cmake pkg-config g++ liballegro4-dev gettext
 DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-dev git
 TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
@@ -26,7 +26,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Installs the Debian packages of the list that are not installed yet. Where
 # there is no apt-get or dpkg-query, says in one line what to install by hand
 # and goes on: CMake then names whatever is still missing.
-NON_DEBIAN_NOTE := No apt-get/dpkg-query here, so nothing is installed: the game needs CMake, pkg-config, a C++17 compiler and the Allegro 4.4 development files; the tests also GoogleTest, Xvfb, xdotool and ImageMagick.
+NON_DEBIAN_NOTE := No apt-get/dpkg-query here, so nothing is installed: the game needs CMake, pkg-config, a C++17 compiler, the Allegro 4.4 development files and GNU gettext; the tests also GoogleTest, Xvfb, xdotool and ImageMagick.
 define apt_install
 	@if ! command -v apt-get >/dev/null 2>&1 || ! command -v dpkg-query >/dev/null 2>&1; then \
 	  echo "$(NON_DEBIAN_NOTE)"; \
@@ -126,7 +126,8 @@ clean:
 #   LAYOUT=plain (default)  bin/akasztofa    lib/akasztofa/       share/akasztofa/
 #   LAYOUT=games            games/akasztofa  lib/games/akasztofa/ share/games/akasztofa/
 # the second being Debian's place for games, used by the package. The desktop
-# entry, AppStream metadata, icons and manual page go to the usual shared places.
+# entry, AppStream metadata, icons, manual page and message catalogues go to the
+# usual shared places (the program finds its catalogues from its own place).
 # The icons are committed PNGs; install/make_icons.sh re-makes them.
 PREFIX  ?= /usr/local
 DESTDIR ?=
@@ -148,6 +149,7 @@ INST_APPS  = $(DESTDIR)$(PREFIX)/share/applications
 INST_META  = $(DESTDIR)$(PREFIX)/share/metainfo
 INST_ICONS = $(DESTDIR)$(PREFIX)/share/icons/hicolor
 INST_MAN6  = $(DESTDIR)$(PREFIX)/share/man/man6
+INST_LOCALE = $(DESTDIR)$(PREFIX)/share/locale
 
 .PHONY: install uninstall
 
@@ -172,12 +174,17 @@ endif
 	  install -d "$(INST_ICONS)/$${s}x$${s}/apps" && \
 	  install -m 644 "install/icons/akasztofa-$$s.png" "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png" || exit 1; \
 	done
+	for lang in $$(grep -v '^#' po/LINGUAS); do \
+	  install -d "$(INST_LOCALE)/$$lang/LC_MESSAGES" && \
+	  install -m 644 "$(BUILD)/locale/$$lang/LC_MESSAGES/akasztofa.mo" "$(INST_LOCALE)/$$lang/LC_MESSAGES/akasztofa.mo" || exit 1; \
+	done
 
 # The shared folders (share/applications, share/icons/...) stay; so do the
 # players' own folders, which hold their top lists.
 uninstall:
 	rm -f "$(INST_BIN)/akasztofa" "$(INST_APPS)/$(APP_ID).desktop" "$(INST_META)/$(APP_ID).metainfo.xml" "$(INST_MAN6)/akasztofa.6"
 	for s in $(ICON_SIZES); do rm -f "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png"; done
+	for lang in $$(grep -v '^#' po/LINGUAS); do rm -f "$(INST_LOCALE)/$$lang/LC_MESSAGES/akasztofa.mo"; done
 	rm -f "$(INST_LIB)/akasztofa" "$(INST_SHARE)/szavak.txt" "$(INST_SHARE)/top.top"
 	rm -rf "$(INST_SHARE)/Data"
 	rmdir "$(INST_LIB)" "$(INST_SHARE)" 2>/dev/null || true

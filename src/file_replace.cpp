@@ -1,5 +1,7 @@
 #include "file_replace.h"
 
+#include "uzenet.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -31,7 +33,7 @@ Leiro::~Leiro()
 
 void iras_hiba(const char *mi, const std::string &fajl, const char *miert)
 {
-    std::fprintf(stderr, "akasztofa: %s nem irhato (%s): %s\n", mi, fajl.c_str(), miert);
+    std::fprintf(stderr, _("akasztofa: %s cannot be written (%s): %s\n"), mi, fajl.c_str(), miert);
 }
 
 // The folder a path lies in, as a path that can be opened.
@@ -260,11 +262,11 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
     irhato.fd = open(cel.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const bool van = irhato.fd >= 0 || errno != ENOENT;
     if (van && irhato.fd < 0) {
-        iras_hiba(mi, fajl, errno == ENXIO || errno == ELOOP ? "nem kozonseges fajl" : std::strerror(errno));
+        iras_hiba(mi, fajl, errno == ENXIO || errno == ELOOP ? _("not a regular file") : std::strerror(errno));
         return Csere::HIBA;
     }
     if (van && (fstat(irhato.fd, &regi) != 0 || !S_ISREG(regi.st_mode))) {
-        iras_hiba(mi, fajl, "nem kozonseges fajl");
+        iras_hiba(mi, fajl, _("not a regular file"));
         return Csere::HIBA;
     }
     // A new file beside the old one, put in its place only when complete:

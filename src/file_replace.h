@@ -53,7 +53,8 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
 // killed writers left). Call it under the file's lock.
 void maradekok_torlese(const std::string &cel);
 
-// One line on standard error: "akasztofa: <mi> nem irhato (<fajl>): <miert>".
+// One line on standard error: "akasztofa: <mi> cannot be written (<fajl>):
+// <miert>", in the player's language (`mi` and `miert` come translated).
 void iras_hiba(const char *mi, const std::string &fajl, const char *miert);
 
 // For the files made beside `cel` (here and in lock.cpp):

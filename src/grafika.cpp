@@ -4,6 +4,7 @@
 #include "kep.h"
 #include "leutes.h"
 #include "timers.h"
+#include "uzenet.h"
 
 #include <algorithm>
 #include <csignal>
@@ -49,10 +50,20 @@ static void billentyu_esemeny(int scancode)
 // on, spinning, with its window gone (destroyed by another client, or the
 // server gone away). Nothing is saved on this way out, as with the close
 // button; only one line says why.
+//
+// Its lines are translated in grafika_be, before the handlers are set: they
+// run inside Xlib, where gettext (which may allocate and lock) must not.
+static const char *const X_KILEP = N_("akasztofa: %s, the program exits\n");
+static const char *const X_HIBA = N_("X error with the window (%s)");
+static const char *const X_KAPCSOLAT = N_("the connection to the X server was lost (%s)");
+static const char *x_kilep = X_KILEP;
+static const char *x_hiba_szoveg = X_HIBA;
+static const char *x_kapcsolat_szoveg = X_KAPCSOLAT;
+
 static void x_vege(const char *miert)
 {
     char sor[512];
-    const int n = std::snprintf(sor, sizeof sor, "akasztofa: %s, a program kilep\n", miert);
+    const int n = std::snprintf(sor, sizeof sor, x_kilep, miert);
     if (n > 0)
         (void)!write(2, sor, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof sor - 1));
     _exit(1);
@@ -63,7 +74,7 @@ static int x_hiba(Display *d, XErrorEvent *e)
     char szoveg[200] = "";
     XGetErrorText(d, e->error_code, szoveg, sizeof szoveg); // local text, no request
     char miert[300];
-    std::snprintf(miert, sizeof miert, "X hiba az ablakkal (%s)", szoveg);
+    std::snprintf(miert, sizeof miert, x_hiba_szoveg, szoveg);
     x_vege(miert);
     return 0;
 }
@@ -71,8 +82,7 @@ static int x_hiba(Display *d, XErrorEvent *e)
 static int x_kapcsolat_hiba(Display *d)
 {
     char miert[300];
-    std::snprintf(miert, sizeof miert, "megszakadt a kapcsolat az X szerverrel (%s)",
-                  DisplayString(d));
+    std::snprintf(miert, sizeof miert, x_kapcsolat_szoveg, DisplayString(d));
     x_vege(miert);
     return 0;
 }
@@ -83,19 +93,19 @@ static std::string miert_nincs_kijelzo()
 {
     const char *nev = std::getenv("DISPLAY");
     if (!nev || !*nev)
-        return "nincs grafikus rendszer (nincs beallitva a DISPLAY)";
+        return _("no graphics system (DISPLAY is not set)");
     errno = 0;
     Display *d = XOpenDisplay(nullptr);
     const int hiba = errno;
     char sor[512];
     if (!d) {
-        std::snprintf(sor, sizeof sor, "a(z) \"%s\" X kijelzo nem nyilik meg%s%s", nev,
+        std::snprintf(sor, sizeof sor, _("the X display \"%s\" does not open%s%s"), nev,
                       hiba ? ": " : "", hiba ? std::strerror(hiba) : "");
     } else {
         XCloseDisplay(d);
         std::snprintf(sor, sizeof sor,
-                      "a(z) \"%s\" X kijelzo most megnyilik, de az Allegro X rendszere nem "
-                      "indult el rajta (nem mondta, miert)",
+                      _("the X display \"%s\" opens now, but Allegro's X system did not start "
+                        "on it (it did not say why)"),
                       nev);
     }
     return sor;
@@ -152,7 +162,7 @@ int grafika_be(int resx, int resy)
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
         sigaction(jelek[i], &orokolt[i], nullptr);
     if (indult != 0) {
-        std::fprintf(stderr, "akasztofa: az Allegro nem indult el: %s\n",
+        std::fprintf(stderr, _("akasztofa: Allegro did not start: %s\n"),
                      allegro_error[0] ? allegro_error : miert_nincs_kijelzo().c_str());
         return 1;
     }
@@ -162,13 +172,13 @@ int grafika_be(int resx, int resy)
     set_color_depth(32);
     vscreen = create_bitmap(resx, resy);
     if (!vscreen) {
-        std::fprintf(stderr, "akasztofa: nem keszult el a %dx%d-es hatso puffer\n", resx, resy);
+        std::fprintf(stderr, _("akasztofa: the %dx%d back buffer could not be made\n"), resx, resy);
         allegro_exit();
         return 1;
     }
     clear_bitmap(vscreen); // a menu without its pictures shows black, not old memory
     if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, resx, resy, 0, 0) != 0) {
-        std::fprintf(stderr, "akasztofa: nem nyilt meg a %dx%d-es ablak: %s\n", resx, resy,
+        std::fprintf(stderr, _("akasztofa: the %dx%d window did not open: %s\n"), resx, resy,
                      allegro_error);
         kep_elenged(vscreen);
         allegro_exit();
@@ -176,6 +186,9 @@ int grafika_be(int resx, int resy)
     }
     set_close_button_callback(bezaras_gomb);
     keyboard_lowlevel_callback = billentyu_esemeny;
+    x_kilep = _(X_KILEP);
+    x_hiba_szoveg = _(X_HIBA);
+    x_kapcsolat_szoveg = _(X_KAPCSOLAT);
     XSetErrorHandler(x_hiba);
     XSetIOErrorHandler(x_kapcsolat_hiba);
     return 0;

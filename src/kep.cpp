@@ -1,6 +1,7 @@
 #include "kep.h"
 
 #include "reader.h"
+#include "uzenet.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,15 +57,15 @@ static const char *bmp_hiba(const std::vector<unsigned char> &fajl, Fejlec *f)
 {
     const unsigned char *b = fajl.data();
     if (fajl.size() < 2 || b[0] != 'B' || b[1] != 'M')
-        return "nem BMP";
+        return _("not a BMP");
     if (fajl.size() < 26)
-        return "csonka fejlec";
+        return _("truncated header");
     const std::uint32_t fejmeret = le32(b + 14);
     std::int64_t w, h;
     int bitek, tomorites = 0;
     if (fejmeret == 40) { // Windows 3
         if (fajl.size() < 54)
-            return "csonka fejlec";
+            return _("truncated header");
         w = static_cast<std::int32_t>(le32(b + 18));
         h = static_cast<std::int32_t>(le32(b + 22));
         bitek = le16(b + 28);
@@ -74,29 +75,29 @@ static const char *bmp_hiba(const std::vector<unsigned char> &fajl, Fejlec *f)
         h = le16(b + 20);
         bitek = le16(b + 24);
     } else {
-        return "ismeretlen fejlec";
+        return _("unknown header");
     }
     if (w <= 0 || h <= 0)
-        return "nulla vagy negativ meret";
+        return _("zero or negative size");
     if (w > KEP_MAX_OLDAL || h > KEP_MAX_OLDAL)
-        return "tul nagy meret";
+        return _("size too large");
     if (bitek != 1 && bitek != 4 && bitek != 8 && bitek != 16 && bitek != 24 && bitek != 32)
-        return "ismeretlen szinmelyseg";
+        return _("unknown colour depth");
     // Plain rows only, or bit fields for 16 and 32 bits: the run-length
     // decoder writes wherever the runs say.
     if (tomorites != 0 && !(tomorites == 3 && (bitek == 16 || bitek == 32)))
-        return "tomoritett kep";
+        return _("compressed picture");
     const std::int64_t sor = (w * bitek + 31) / 32 * 4;
     if (sor * h > KEP_MAX_PIXELBAJT)
-        return "tul sok pixel";
+        return _("too many pixels");
     const std::int64_t kezdet = le32(b + 10);
     if (kezdet < 14 + static_cast<std::int64_t>(fejmeret) || kezdet > KEP_MAX_ELTOLAS)
-        return "hibas adateltolas";
+        return _("bad offset of the pixel data");
     // The library takes the palette to be everything between the header and
     // the pixels; an index past its end would read a colour never written.
     const std::int64_t szinek = (kezdet - 14 - fejmeret) / (fejmeret == 40 ? 4 : 3);
     if (bitek <= 8 && szinek < (std::int64_t{1} << bitek))
-        return "rovid paletta";
+        return _("short palette");
     f->kell = kezdet + sor * h;
     f->kezdet = kezdet;
     f->w = static_cast<int>(w);
@@ -226,7 +227,7 @@ static void kep_elutasitva(const char *utvonal, const char *miert)
 {
     static std::set<std::string> mar_szolt;
     if (mar_szolt.insert(utvonal).second)
-        std::fprintf(stderr, "akasztofa: a kep nem hasznalhato (%s): %s\n", utvonal, miert);
+        std::fprintf(stderr, _("akasztofa: the picture cannot be used (%s): %s\n"), utvonal, miert);
 }
 
 // The loader behind kep_betolt_ut; *forras is the file decoded (valid when
@@ -238,7 +239,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
     const int fd = kozonseges_nyit(utvonal, &st);
     if (fd < 0) {
         if (errno == EINVAL)
-            kep_elutasitva(utvonal, "nem kozonseges fajl");
+            kep_elutasitva(utvonal, _("not a regular file"));
         else if (errno != ENOENT && errno != ENOTDIR)
             kep_elutasitva(utvonal, std::strerror(errno));
         return nullptr; // a missing picture is simply not drawn
@@ -258,7 +259,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
     Fejlec f;
     const char *hiba = bmp_hiba(fejlec, &f);
     if (!hiba && st.st_size < f.kell)
-        hiba = "rovidebb, mint a fejlece mondja";
+        hiba = _("shorter than its header says");
     if (hiba) {
         close(fd);
         kep_elutasitva(utvonal, hiba);
@@ -270,7 +271,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
         BITMAP *kep = bmp24_dekodol(fd, f);
         close(fd);
         if (!kep)
-            kep_elutasitva(utvonal, "rovidebb, mint a fejlece mondja");
+            kep_elutasitva(utvonal, _("shorter than its header says"));
         return kep;
     }
     if (lseek(fd, 0, SEEK_SET) != 0) {

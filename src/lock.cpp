@@ -1,6 +1,7 @@
 #include "lock.h"
 
 #include "file_replace.h"
+#include "uzenet.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -42,7 +43,8 @@ ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakoza
         // No lock can be made in a folder this user may not write: that is
         // no fault. A link or a special file in its place is.
         if (errno == ELOOP || errno == ENXIO || errno == EISDIR)
-            std::fprintf(stderr, "akasztofa: %s zarja nem kozonseges fajl (%s), zar nelkul irom\n",
+            std::fprintf(stderr, _("akasztofa: the lock of %s is not a regular file (%s), "
+                                   "writing without a lock\n"),
                          mi, ut.c_str());
         return ZarAllapot::NINCS;
     }

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "screen_menu.h"
 #include "timers.h"
+#include "uzenet.h"
 
 #include <csignal>
 #include <cstdio>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     // Standard output may be a pipe nobody reads any more (a launcher's log
     // reader gone): writing to it must fail, not end the game.
     std::signal(SIGPIPE, SIG_IGN);
+    uzenetek_be(); // before the first line the program writes
     // Before the graphics: --help and --version need no display.
     const Opciok o = opciok_ertelmez(argc, argv);
     if (o.teendo != Teendo::JATEK)

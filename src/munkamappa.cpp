@@ -1,6 +1,7 @@
 #include "munkamappa.h"
 
 #include "reader.h"
+#include "uzenet.h"
 
 #include <climits>
 #include <cstdio>
@@ -28,11 +29,17 @@ std::string munkamappa_hiany()
         return "";
     char hol[PATH_MAX];
     if (!getcwd(hol, sizeof hol))
-        std::snprintf(hol, sizeof hol, "%s", "(ismeretlen mappa)");
-    const char *mi = !data && !f ? "a Data mappa es a szavak.txt"
-                     : !data     ? "a Data mappa"
-                                 : "a szavak.txt";
-    return std::string("akasztofa: a jatek a(z) ") + hol + " mappaban keresi a fajljait, de ott nincs " +
-           "(vagy nem olvashato) " + mi + "; inditsd a forrasbol a \"make run\", telepitve az " +
-           "\"akasztofa\" paranccsal\n";
+        std::snprintf(hol, sizeof hol, "%s", _("(unknown folder)"));
+    const char *mi = !data && !f ? _("the Data folder and szavak.txt")
+                     : !data     ? _("the Data folder")
+                                 : _("szavak.txt");
+    const char *minta = _("akasztofa: the game looks for its files in the folder %s, but cannot find "
+                          "or read %s there; start it from the source with \"make run\", or once "
+                          "installed with the \"akasztofa\" command\n");
+    const int n = std::snprintf(nullptr, 0, minta, hol, mi);
+    if (n <= 0)
+        return "";
+    std::string sor(static_cast<std::size_t>(n), '\0');
+    std::snprintf(&sor[0], sor.size() + 1, minta, hol, mi);
+    return sor;
 }

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "uzenet.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -28,25 +30,25 @@ Opciok opciok_ertelmez(int argc, const char *const argv[])
 
 std::string hasznalat()
 {
-    return "Usage: akasztofa [--low-power]\n"
-           "       akasztofa --help | --version\n"
-           "\n"
-           "A letter-guessing word game in an 800x600 window.\n"
-           "\n"
-           "  --low-power  sleep while no tick is due instead of polling the clock:\n"
-           "               the idle game uses a few per cent of a core instead of\n"
-           "               a whole one, and plays the same\n"
-           "  --help       print this text and exit\n"
-           "  --version    print the program's name and version and exit\n"
-           "\n"
-           "Files, in the current folder (the installed akasztofa command starts the\n"
-           "game in the player's own, ${XDG_DATA_HOME:-~/.local/share}/akasztofa):\n"
-           "  Data/*.bmp        the pictures (read)\n"
-           "  szavak.txt        the word list (read)\n"
-           "  top.top           the top list (read, and written after a won game)\n"
-           "  top.top.lock      the top list's lock while it is written\n"
-           "  top.top.pending-* results waiting for that lock\n"
-           "The winner's name is printed on standard output, one line per name.\n";
+    return _("Usage: akasztofa [--low-power]\n"
+            "       akasztofa --help | --version\n"
+            "\n"
+            "A letter-guessing word game in an 800x600 window.\n"
+            "\n"
+            "  --low-power  sleep while no tick is due instead of polling the clock:\n"
+            "               the idle game uses a few per cent of a core instead of\n"
+            "               a whole one, and plays the same\n"
+            "  --help       print this text and exit\n"
+            "  --version    print the program's name and version and exit\n"
+            "\n"
+            "Files, in the current folder (the installed akasztofa command starts the\n"
+            "game in the player's own, ${XDG_DATA_HOME:-~/.local/share}/akasztofa):\n"
+            "  Data/*.bmp        the pictures (read)\n"
+            "  szavak.txt        the word list (read)\n"
+            "  top.top           the top list (read, and written after a won game)\n"
+            "  top.top.lock      the top list's lock while it is written\n"
+            "  top.top.pending-* results waiting for that lock\n"
+            "The winner's name is printed on standard output, one line per name.\n");
 }
 
 std::string verzio_szoveg() { return std::string("akasztofa ") + AKASZTOFA_VERSION; }
@@ -61,7 +63,7 @@ int opciok_kiir(const Opciok &o)
         std::printf("%s\n", verzio_szoveg().c_str());
         return 0;
     case Teendo::HIBA:
-        std::fprintf(stderr, "akasztofa: unknown option '%s'\n\n%s", o.hibas.c_str(),
+        std::fprintf(stderr, _("akasztofa: unknown option '%s'\n\n%s"), o.hibas.c_str(),
                      hasznalat().c_str());
         return 2;
     case Teendo::JATEK:

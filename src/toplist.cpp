@@ -3,6 +3,7 @@
 #include "file_replace.h"
 #include "lock.h"
 #include "reader.h"
+#include "uzenet.h"
 
 #include <cctype>
 #include <cerrno>
@@ -19,7 +20,7 @@ constexpr int CSERE_KOROK = 10;
 // A pending result is one short line.
 constexpr long long FUGGO_KORLAT = 4096;
 // The list's name in messages.
-constexpr const char *LISTA = "a toplista";
+static const char *lista() { return _("the top list"); }
 
 // The list's text into the ten entries (an empty text: ten empty entries).
 static void szovegbol(const std::string &szoveg, Toplista &t)
@@ -104,9 +105,9 @@ void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1])
 static const char *miert_nem(int hiba)
 {
     if (hiba == EPERM)
-        return "egy masik felhasznalo linkje, nem kovetem";
+        return _("another user's link, not followed");
     if (hiba == EINVAL)
-        return "nem kozonseges fajl";
+        return _("not a regular file");
     return std::strerror(hiba);
 }
 
@@ -114,10 +115,10 @@ bool toplista_ir(const char *fajl, const Toplista &t)
 {
     std::string cel;
     if (!cel_utvonal(fajl, &cel)) {
-        iras_hiba(LISTA, fajl, miert_nem(errno));
+        iras_hiba(lista(), fajl, miert_nem(errno));
         return false;
     }
-    return fajl_csere(LISTA, fajl, cel, szovegge(t), nullptr, nullptr) == Csere::KESZ;
+    return fajl_csere(lista(), fajl, cel, szovegge(t), nullptr, nullptr) == Csere::KESZ;
 }
 
 // A result to place: a name in the file's form and a score.
@@ -150,7 +151,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
 {
     Elvart elvart;
     if (!tartalom_olvas(cel, TOPLISTA_KORLAT, &elvart.tartalom, &elvart.van)) {
-        iras_hiba(LISTA, fajl, miert_nem(errno));
+        iras_hiba(lista(), fajl, miert_nem(errno));
         return false;
     }
     std::vector<Eredmeny> sor;
@@ -168,7 +169,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
         szovegbol(alap, t);
         for (const Eredmeny &e : sor)
             toplista_elhelyez(t, e.nev, e.pont);
-        switch (fajl_csere(LISTA, fajl, cel, szovegge(t), &elvart, &alap)) {
+        switch (fajl_csere(lista(), fajl, cel, szovegge(t), &elvart, &alap)) {
         case Csere::KESZ:
             for (const std::string &ut : fuggok)
                 zar_fuggo_torol(ut);
@@ -179,7 +180,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
             break; // placed again over what the other writer left
         }
     }
-    iras_hiba(LISTA, fajl, "mas peldanyok folyton atirjak");
+    iras_hiba(lista(), fajl, _("other copies keep rewriting it"));
     return false;
 }
 
@@ -191,7 +192,7 @@ static void fuggok_utan(const char *fajl, const std::string &cel)
 {
     for (int kor = 0; kor < CSERE_KOROK && !zar_fuggok(cel).empty(); kor++) {
         Zar zar;
-        if (zar_var(LISTA, cel, zar, 0) != ZarAllapot::ZARVA)
+        if (zar_var(lista(), cel, zar, 0) != ZarAllapot::ZARVA)
             return;
         beir(fajl, cel, nullptr);
     }
@@ -201,14 +202,14 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
 {
     std::string cel;
     if (!cel_utvonal(fajl, &cel)) {
-        iras_hiba(LISTA, fajl, miert_nem(errno));
+        iras_hiba(lista(), fajl, miert_nem(errno));
         return false;
     }
     // Nothing is made beside something that is no list (a FIFO, /dev/zero).
     struct stat st;
     const bool van = lstat(cel.c_str(), &st) == 0;
     if (van && !S_ISREG(st.st_mode)) {
-        iras_hiba(LISTA, fajl, miert_nem(EINVAL));
+        iras_hiba(lista(), fajl, miert_nem(EINVAL));
         return false;
     }
     Eredmeny sajat;
@@ -218,19 +219,21 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
     {
         // Copies of the game take turns under the lock.
         Zar zar;
-        const ZarAllapot allapot = zar_var(LISTA, cel, zar, ZAR_VARAKOZAS_MS);
+        const ZarAllapot allapot = zar_var(lista(), cel, zar, ZAR_VARAKOZAS_MS);
         if (allapot == ZarAllapot::ZARVA) {
             maradekok_torlese(cel);
             jo = beir(fajl, cel, &sajat);
         } else if (allapot == ZarAllapot::FOGLALT &&
                    zar_fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n")) {
             // The holder (stopped, or slow) enters it when it lets go.
-            std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s.lock), az eredmenyt a zarat "
-                                 "tarto peldany irja be\n", cel.c_str());
+            std::fprintf(stderr, _("akasztofa: the top list's lock is taken (%s.lock), the copy that "
+                                   "holds it will enter the result\n"),
+                         cel.c_str());
             jo = true;
         } else {
             if (allapot == ZarAllapot::FOGLALT)
-                std::fprintf(stderr, "akasztofa: a toplista zarja foglalt (%s.lock), zar nelkul irom\n",
+                std::fprintf(stderr, _("akasztofa: the top list's lock is taken (%s.lock), "
+                                       "writing without a lock\n"),
                              cel.c_str());
             jo = beir(fajl, cel, &sajat);
         }

@@ -1,6 +1,7 @@
 #include "wordlist.h"
 
 #include "reader.h"
+#include "uzenet.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +26,7 @@ void beolvas()
     szo[0] = '\0';
     std::FILE *f = szovegfajl_nyit("szavak.txt");
     if (!f) {
-        std::fprintf(stderr, "akasztofa: a szavak.txt nem nyithato meg\n");
+        std::fputs(_("akasztofa: szavak.txt cannot be opened\n"), stderr);
         return;
     }
     beolvas_fajlbol(f);
@@ -39,7 +40,7 @@ void beolvas_fajlbol(std::FILE *f)
     bom_atugras(be);
     int n = 0;
     if (!egesz_olvas(be, &n) || n <= 0) {
-        std::fprintf(stderr, "akasztofa: a szavak.txt elejen nincs pozitiv szoszam\n");
+        std::fputs(_("akasztofa: szavak.txt does not begin with a positive word count\n"), stderr);
         return;
     }
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -60,9 +61,13 @@ void beolvas_fajlbol(std::FILE *f)
         index++;
     }
     if (kihagyott > 0)
-        std::fprintf(stderr, "akasztofa: a szavak.txt %d hasznalhatatlan szavat tartalmaz "
-                             "(csak a-z betuk, legfeljebb %d)\n",
+        std::fprintf(stderr,
+                     ngettext("akasztofa: szavak.txt holds %d unusable word "
+                              "(only the letters a-z, at most %d of them)\n",
+                              "akasztofa: szavak.txt holds %d unusable words "
+                              "(only the letters a-z, at most %d of them)\n",
+                              static_cast<unsigned long>(kihagyott)),
                      kihagyott, SZO_MERET - 1);
     if (szo[0] == '\0')
-        std::fprintf(stderr, "akasztofa: a szavak.txt nem tartalmaz hasznalhato szot\n");
+        std::fputs(_("akasztofa: szavak.txt holds no usable word\n"), stderr);
 }

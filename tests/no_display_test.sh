@@ -9,6 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -R "$game/Data" "$game/szavak.txt" "$game/top.top" "$work/"
 cd "$work"
+# The English messages, whatever language the machine speaks.
+export LC_ALL=C
 status=0
 for display in unset ":9999"; do
     if [ "$display" = unset ]; then
@@ -17,12 +19,12 @@ for display in unset ":9999"; do
         DISPLAY=$display "$program" > out.txt 2> err.txt && status=0 || status=$?
     fi
     [ "$status" -ne 0 ] || { echo "DISPLAY=$display: exit status 0"; exit 1; }
-    grep -q "akasztofa: .*nem indult el" err.txt || { echo "DISPLAY=$display: no message:"; cat err.txt; exit 1; }
+    grep -q "akasztofa: Allegro did not start: " err.txt || { echo "DISPLAY=$display: no message:"; cat err.txt; exit 1; }
     # The message names the reason: no DISPLAY, or the display that did not open.
     if [ "$display" = unset ]; then
         grep -q "DISPLAY" err.txt || { echo "DISPLAY unset: not named:"; cat err.txt; exit 1; }
     else
-        grep -q "\"$display\" X kijelzo nem nyilik meg" err.txt || { echo "DISPLAY=$display: not named:"; cat err.txt; exit 1; }
+        grep -q "the X display \"$display\" does not open" err.txt || { echo "DISPLAY=$display: not named:"; cat err.txt; exit 1; }
     fi
     [ ! -s out.txt ] || { echo "DISPLAY=$display: standard output is not empty"; exit 1; }
     cmp -s top.top "$game/top.top" || { echo "DISPLAY=$display: top.top changed"; exit 1; }

@@ -292,7 +292,33 @@ INSTANTIATE_TEST_SUITE_P(TopList, TopListWriteTest, ::testing::ValuesIn(write_ca
 
 // ---- A window destroyed by another client ------------------------------------
 
-class DestroyedWindowTest : public GameTest {};
+class DestroyedWindowTest : public GameTest {
+protected:
+    // Destroys the game's window from another client; how many were destroyed.
+    int destroy_window()
+    {
+        Display *d = XOpenDisplay(x_.display().c_str());
+        if (!d)
+            return 0;
+        Window root_ret, parent, *children = nullptr;
+        unsigned n = 0;
+        int destroyed = 0;
+        if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n)) {
+            for (unsigned i = 0; i < n; i++) {
+                XWindowAttributes a;
+                if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
+                    a.width == WINDOW_W && a.height == WINDOW_H) {
+                    XDestroyWindow(d, children[i]);
+                    destroyed++;
+                }
+            }
+            XFree(children);
+        }
+        XSync(d, False);
+        XCloseDisplay(d);
+        return destroyed;
+    }
+};
 
 // Not a close request: the window is simply gone (as with `xdotool
 // windowclose`). The program must end at once, not hang on spinning a core.
@@ -301,25 +327,7 @@ TEST_F(DestroyedWindowTest, EndsPromptlyWithANonZeroStatusAndOneLine)
     write_file("szavak.txt", ONE_WORD);
     write_file("top.top", TOP);
     start_at_menu();
-    Display *d = XOpenDisplay(x_.display().c_str());
-    ASSERT_NE(d, nullptr);
-    Window root_ret, parent, *children = nullptr;
-    unsigned n = 0;
-    int destroyed = 0;
-    if (XQueryTree(d, DefaultRootWindow(d), &root_ret, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n; i++) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
-                a.width == WINDOW_W && a.height == WINDOW_H) {
-                XDestroyWindow(d, children[i]);
-                destroyed++;
-            }
-        }
-        XFree(children);
-    }
-    XSync(d, False);
-    XCloseDisplay(d);
-    ASSERT_EQ(destroyed, 1);
+    ASSERT_EQ(destroy_window(), 1);
     const std::optional<int> status = wait_exit(wait_timeout_s_);
     ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
                                     << " s after its window was destroyed";
@@ -327,7 +335,26 @@ TEST_F(DestroyedWindowTest, EndsPromptlyWithANonZeroStatusAndOneLine)
     const std::string err = game_stderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("akasztofa: "), std::string::npos) << err;
+    EXPECT_NE(err.find(", the program exits\n"), std::string::npos) << err;
     expect_nothing_recorded(TOP);
+}
+
+// The line is translated before the X error handlers are set: inside them
+// there is no gettext.
+TEST_F(DestroyedWindowTest, SaysSoInThePlayersLanguage)
+{
+    game_lc_all_ = "C.UTF-8";
+    game_language_ = "hu";
+    write_file("szavak.txt", ONE_WORD);
+    write_file("top.top", TOP);
+    start_at_menu();
+    ASSERT_EQ(destroy_window(), 1);
+    const std::optional<int> status = wait_exit(wait_timeout_s_);
+    ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
+                                    << " s after its window was destroyed";
+    const std::string err = game_stderr();
+    EXPECT_EQ(err.rfind("akasztofa: X hiba az ablakkal (", 0), 0u) << err;
+    EXPECT_NE(err.find("), a program kilep\n"), std::string::npos) << err;
 }
 
 } // namespace

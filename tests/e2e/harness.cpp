@@ -477,7 +477,8 @@ void E2E::start_game()
     o.argv.push_back(game_exe());
     o.argv.insert(o.argv.end(), game_args_.begin(), game_args_.end());
     o.cwd = work_;
-    o.env = {"DISPLAY=" + x_.display()};
+    // The language of game_lc_all_ and game_language_, whatever the machine speaks.
+    o.env = {"DISPLAY=" + x_.display(), "LC_ALL=" + game_lc_all_, "LANGUAGE=" + game_language_};
     o.out = scratch_ + "/game.out";
     o.out_closed_pipe = stdout_closed_pipe_;
     o.err = scratch_ + "/game.err";

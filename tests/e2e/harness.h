@@ -186,6 +186,10 @@ protected:
     std::vector<std::string> wrapper_;
     std::vector<std::string> game_args_; // after the program's name: AKASZTOFA_E2E_ARGS, split on white space
     bool stdout_closed_pipe_ = false;    // the game's standard output a pipe nobody reads
+    // The game's language for messages: "C" gives the English lines the tests
+    // read; a test of the translations sets another.
+    std::string game_lc_all_ = "C";
+    std::string game_language_;
     // A slow wrapper needs longer waits: for the window, and wait_for's default
     // (also the wait for the program's end after an exit click or a close request).
     double window_timeout_s_ = 15;

@@ -25,9 +25,9 @@ struct MissingCase {
 };
 
 const MissingCase MISSING_CASES[] = {
-    {"NoData", false, true, "a Data mappa;"},
-    {"NoWordList", true, false, "a szavak.txt;"},
-    {"Neither", false, false, "a Data mappa es a szavak.txt;"},
+    {"NoData", false, true, "the Data folder"},
+    {"NoWordList", true, false, "szavak.txt"},
+    {"Neither", false, false, "the Data folder and szavak.txt"},
 };
 
 void PrintTo(const MissingCase &c, std::ostream *os) { *os << c.label; }
@@ -60,11 +60,10 @@ TEST_P(MissingFilesTest, SaysWhereItLookedAndStillOpens)
     start_game();
     const std::string err = game_stderr();
     const std::string folder = fs::canonical(work_).string();
-    const std::string line = "akasztofa: a jatek a(z) " + folder +
-                             " mappaban keresi a fajljait, de ott nincs (vagy nem olvashato) " +
-                             c.missing +
-                             " inditsd a forrasbol a \"make run\", telepitve az \"akasztofa\" "
-                             "paranccsal\n";
+    const std::string line = "akasztofa: the game looks for its files in the folder " + folder +
+                             ", but cannot find or read " + c.missing +
+                             " there; start it from the source with \"make run\", or once "
+                             "installed with the \"akasztofa\" command\n";
     EXPECT_EQ(err.find(line), 0u) << "standard error: " << err;
     EXPECT_EQ(err.find(line, 1), std::string::npos) << "said twice: " << err;
     EXPECT_EQ(close_until_gone(), std::optional<int>(0));
@@ -149,9 +148,9 @@ TEST_F(RefusedStartTest, ARefusalThatLastsGivesUpWithOneLine)
     refuse("odd");
     EXPECT_THROW(start_game(), std::runtime_error);
     EXPECT_EQ(game_.status(), std::optional<int>(1));
-    EXPECT_EQ(game_stderr(), "akasztofa: az Allegro nem indult el: a(z) \"" + x_.display() +
-                                 "\" X kijelzo most megnyilik, de az Allegro X rendszere nem "
-                                 "indult el rajta (nem mondta, miert)\n");
+    EXPECT_EQ(game_stderr(), "akasztofa: Allegro did not start: the X display \"" + x_.display() +
+                                 "\" opens now, but Allegro's X system did not start on it "
+                                 "(it did not say why)\n");
     EXPECT_EQ(game_stdout(), "");
     // Tried a few times before giving up, not once.
     EXPECT_GE(refusals(), 3);

@@ -46,6 +46,13 @@ cmp -s "$build/akasztofa" "$root/lib/akasztofa/akasztofa" || fail "the installed
 [ -x "$root/lib/akasztofa/akasztofa" ] || fail "the installed program is not executable"
 ok "the built program is installed, without a build or a package install"
 
+cmp -s "$build/locale/hu/LC_MESSAGES/akasztofa.mo" "$root/share/locale/hu/LC_MESSAGES/akasztofa.mo" ||
+    fail "the Hungarian catalogue is not installed"
+# Found from the program's own place, also in a staging folder.
+hu=$(env -i PATH="$PATH" LC_ALL=C.UTF-8 LANGUAGE=hu "$root/lib/akasztofa/akasztofa" --bogus 2>&1 | head -1) || true
+[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under LANGUAGE=hu: $hu"
+ok "the Hungarian catalogue is installed and found"
+
 launcher="$root/bin/akasztofa"
 [ -x "$launcher" ] || fail "no executable launcher at $launcher"
 [ "$(head -n 1 "$launcher")" = "#!/bin/sh" ] || fail "the launcher is not a sh script"

@@ -34,7 +34,7 @@ said_once() {
     [ "$(grep -c "$note" "$1")" = 1 ] || fail "the note is not said exactly once: $(cat "$1")"
     local line want
     line=$(grep "$note" "$1")
-    for want in CMake pkg-config C++17 "Allegro 4.4" GoogleTest Xvfb xdotool ImageMagick; do
+    for want in CMake pkg-config C++17 "Allegro 4.4" gettext GoogleTest Xvfb xdotool ImageMagick; do
         [[ $line == *"$want"* ]] || fail "the note does not name $want: $line"
     done
 }

@@ -164,6 +164,7 @@ app_id=io.github.akasztofa
     echo "-rw-r--r-- ./usr/share/metainfo/$app_id.metainfo.xml"
     for s in 16 32 48 64 128 256; do echo "-rw-r--r-- ./usr/share/icons/hicolor/${s}x${s}/apps/akasztofa.png"; done
     echo "-rw-r--r-- ./usr/share/man/man6/akasztofa.6.gz"
+    echo "-rw-r--r-- ./usr/share/locale/hu/LC_MESSAGES/akasztofa.mo"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/README.md.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
@@ -301,6 +302,11 @@ printed=$(cd "$elsewhere" && env -u DISPLAY HOME="$home" XDG_DATA_HOME="$xdg" ti
     fail "--version failed: $(cat "$tmp/version.err")"
 [ "$printed" = "akasztofa $upstream" ] || fail "--version printed '$printed', the package is $version"
 ok "--version prints akasztofa $upstream"
+
+# The installed program finds its catalogue from its own place in the games layout.
+hu=$(cd "$elsewhere" && env -i PATH="$PATH" LC_ALL=C.UTF-8 LANGUAGE=hu "$root/usr/games/akasztofa" --bogus 2>&1 | head -1) || true
+[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under LANGUAGE=hu: $hu"
+ok "the installed program speaks Hungarian under LANGUAGE=hu"
 
 # ---- removal -----------------------------------------------------------------
 

@@ -20,11 +20,11 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
     };
     const Eset esetek[] = {
         {"minden megvan", true, false, true, false, ""},
-        {"nincs Data", false, false, true, false, "a Data mappa;"},
-        {"a Data egy fajl", false, true, true, false, "a Data mappa;"},
-        {"nincs szavak.txt", true, false, false, false, "a szavak.txt;"},
-        {"a szavak.txt egy mappa", true, false, false, true, "a szavak.txt;"},
-        {"egyik sincs", false, false, false, false, "a Data mappa es a szavak.txt;"},
+        {"nincs Data", false, false, true, false, "the Data folder there;"},
+        {"a Data egy fajl", false, true, true, false, "the Data folder there;"},
+        {"nincs szavak.txt", true, false, false, false, "szavak.txt there;"},
+        {"a szavak.txt egy mappa", true, false, false, true, "szavak.txt there;"},
+        {"egyik sincs", false, false, false, false, "the Data folder and szavak.txt there;"},
     };
     for (const Eset &e : esetek) {
         ASSERT_TRUE(eltavolit("Data"));
@@ -45,8 +45,8 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
         // One line: the folder looked in, what is missing, how to start the game.
         EXPECT_EQ(sor.find('\n'), sor.size() - 1) << e.nev << ": " << sor;
         EXPECT_EQ(sor.rfind("akasztofa: ", 0), 0u) << sor;
-        EXPECT_NE(sor.find(" " + mappa + " mappaban"), std::string::npos) << e.nev << ": " << sor;
-        EXPECT_NE(sor.find("nincs (vagy nem olvashato) " + std::string(e.hiany)),
+        EXPECT_NE(sor.find(" folder " + mappa + ","), std::string::npos) << e.nev << ": " << sor;
+        EXPECT_NE(sor.find("cannot find or read " + std::string(e.hiany)),
                   std::string::npos)
             << e.nev << ": " << sor;
         EXPECT_NE(sor.find("\"make run\""), std::string::npos) << sor;
@@ -64,5 +64,5 @@ TEST_F(Munkamappa, OlvashatatlanData)
     chmod("Data", 0);
     const std::string sor = munkamappa_hiany();
     chmod("Data", 0755);
-    EXPECT_NE(sor.find("a Data mappa;"), std::string::npos) << sor;
+    EXPECT_NE(sor.find("the Data folder there;"), std::string::npos) << sor;
 }

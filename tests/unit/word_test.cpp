@@ -128,11 +128,13 @@ TEST_F(Szolista, RosszListaUresSzotHagy)
     };
     const std::string hosszu = "1\n" + std::string(10000, 'a') + "\n";
     const std::string negyvenkilenc_felett = "1\n" + std::string(50, 'b') + "\n";
-    const std::string nyit = "akasztofa: a szavak.txt nem nyithato meg\n";
-    const std::string szam = "akasztofa: a szavak.txt elejen nincs pozitiv szoszam\n";
-    const std::string nincs = "akasztofa: a szavak.txt nem tartalmaz hasznalhato szot\n";
-    const std::string egy_rossz = "akasztofa: a szavak.txt 1 hasznalhatatlan szavat tartalmaz "
-                                  "(csak a-z betuk, legfeljebb 49)\n" + nincs;
+    const std::string nyit = "akasztofa: szavak.txt cannot be opened\n";
+    const std::string szam = "akasztofa: szavak.txt does not begin with a positive word count\n";
+    const std::string nincs = "akasztofa: szavak.txt holds no usable word\n";
+    const std::string egy_rossz = "akasztofa: szavak.txt holds 1 unusable word "
+                                  "(only the letters a-z, at most 49 of them)\n" + nincs;
+    const std::string ket_rossz = "akasztofa: szavak.txt holds 2 unusable words "
+                                  "(only the letters a-z, at most 49 of them)\n" + nincs;
     const Eset esetek[] = {
         {"nincs fajl", nullptr, nyit},
         {"ures fajl", "", szam},
@@ -142,6 +144,7 @@ TEST_F(Szolista, RosszListaUresSzotHagy)
         {"nincs szo", "5\n", nincs},
         {"ekezetes szo", "1\n\xc3\xa1rv\xc3\xadz\n", egy_rossz},
         {"nagybetus szo", "1\nALMA\n", egy_rossz},
+        {"ket nagybetus szo", "2\nALMA\nKORTE\n", ket_rossz},
         {"10000 betus szo", hosszu.c_str(), egy_rossz},
         {"50 betus szo", negyvenkilenc_felett.c_str(), egy_rossz},
         {"binaris szemet", "3\n\x01\x02\xff\xfe\x80\n", egy_rossz},
@@ -296,7 +299,7 @@ TEST_F(Szolista, KulonlegesFajlNemAkasztjaMeg)
         beolvas();
         const std::string hiba = testing::internal::GetCapturedStderr();
         EXPECT_STREQ(szo, "") << e.nev;
-        EXPECT_EQ(hiba, "akasztofa: a szavak.txt nem nyithato meg\n") << e.nev;
+        EXPECT_EQ(hiba, "akasztofa: szavak.txt cannot be opened\n") << e.nev;
     }
 }
 

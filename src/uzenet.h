@@ -1,0 +1,28 @@
+// The program's own lines on standard error and standard output: English in
+// the source, shown in the player's language through gettext (the catalogues
+// are po/*.po). The screen texts drawn in the window are not marked.
+#ifndef AKASZTOFA_UZENET_H
+#define AKASZTOFA_UZENET_H
+
+#include <string>
+
+#include <libintl.h>
+
+// A message in the player's language; N_ only marks one that is translated later.
+#define _(s) gettext(s)
+#define N_(s) s
+
+// Turns the translation on for LC_MESSAGES only, leaving numbers and
+// character classes "C", as the word list and top list readers expect
+// (Allegro's install_keyboard sets the whole locale by itself). Called
+// once by main, before the first message.
+void uzenetek_be();
+
+// Where the catalogues are, for a program in the folder `program_mappa`:
+// its locale/ beside it when there is one (the build tree), else the
+// share/locale of the installed layouts PREFIX/lib/akasztofa/ and
+// PREFIX/lib/games/akasztofa/, else `alap`.
+std::string katalogus_mappa(const std::string &program_mappa, bool (*mappa_e)(const std::string &),
+                            const std::string &alap);
+
+#endif
