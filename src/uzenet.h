@@ -12,9 +12,10 @@
 #define _(s) gettext(s)
 #define N_(s) s
 
-// Turns the translation on for LC_MESSAGES only, leaving numbers and
-// character classes "C", as the word list and top list readers expect
-// (Allegro's install_keyboard sets the whole locale by itself). Called
+// Turns the translation on for LC_MESSAGES only. Allegro's install_keyboard
+// later sets the whole locale from the environment by itself; the readers
+// of the word list and the top list read the same either way (isspace and
+// isdigit stay ASCII in every glibc locale, single-byte ones too). Called
 // once by main, before the first message.
 void uzenetek_be();
 
