@@ -318,17 +318,27 @@ protected:
         XCloseDisplay(d);
         return destroyed;
     }
+
+    // The window destroyed while the menu shows: the exit status, when the
+    // program ended within the wait.
+    std::optional<int> destroyed_at_menu()
+    {
+        write_file("szavak.txt", ONE_WORD);
+        write_file("top.top", TOP);
+        start_at_menu();
+        if (destroy_window() != 1) {
+            ADD_FAILURE() << "the game's window was not found to destroy";
+            return std::nullopt;
+        }
+        return wait_exit(wait_timeout_s_);
+    }
 };
 
 // Not a close request: the window is simply gone (as with `xdotool
 // windowclose`). The program must end at once, not hang on spinning a core.
 TEST_F(DestroyedWindowTest, EndsPromptlyWithANonZeroStatusAndOneLine)
 {
-    write_file("szavak.txt", ONE_WORD);
-    write_file("top.top", TOP);
-    start_at_menu();
-    ASSERT_EQ(destroy_window(), 1);
-    const std::optional<int> status = wait_exit(wait_timeout_s_);
+    const std::optional<int> status = destroyed_at_menu();
     ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
                                     << " s after its window was destroyed";
     EXPECT_NE(*status, 0);
@@ -345,11 +355,7 @@ TEST_F(DestroyedWindowTest, SaysSoInThePlayersLanguage)
 {
     game_lc_all_ = "C.UTF-8";
     game_language_ = "hu";
-    write_file("szavak.txt", ONE_WORD);
-    write_file("top.top", TOP);
-    start_at_menu();
-    ASSERT_EQ(destroy_window(), 1);
-    const std::optional<int> status = wait_exit(wait_timeout_s_);
+    const std::optional<int> status = destroyed_at_menu();
     ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
                                     << " s after its window was destroyed";
     const std::string err = game_stderr();
