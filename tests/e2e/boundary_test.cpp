@@ -353,8 +353,15 @@ TEST_F(DestroyedWindowTest, EndsPromptlyWithANonZeroStatusAndOneLine)
 // there is no gettext.
 TEST_F(DestroyedWindowTest, SaysSoInThePlayersLanguage)
 {
-    game_lc_all_ = "C.UTF-8";
-    game_language_ = "hu";
+    // A Hungarian locale made for the test (tools/lib/hu_locale.sh): a fresh
+    // machine has none, and C.UTF-8 with LANGUAGE=hu does not do everywhere.
+    game_locpath_ = scratch_ + "/locale";
+    ASSERT_EQ(run_command({"sh", "-c", ". \"$0/../tools/lib/hu_locale.sh\" && hu_locale \"$1\"",
+                           AKASZTOFA_GAME_DIR, game_locpath_},
+                          {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"}, 120),
+              0)
+        << "no Hungarian locale";
+    game_lc_all_ = "hu_HU.UTF-8";
     const std::optional<int> status = destroyed_at_menu();
     ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
                                     << " s after its window was destroyed";

@@ -479,6 +479,8 @@ void E2E::start_game()
     o.cwd = work_;
     // The language of game_lc_all_ and game_language_, whatever the machine speaks.
     o.env = {"DISPLAY=" + x_.display(), "LC_ALL=" + game_lc_all_, "LANGUAGE=" + game_language_};
+    if (!game_locpath_.empty())
+        o.env.push_back("LOCPATH=" + game_locpath_);
     o.out = scratch_ + "/game.out";
     o.out_closed_pipe = stdout_closed_pipe_;
     o.err = scratch_ + "/game.err";

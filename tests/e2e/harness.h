@@ -190,6 +190,7 @@ protected:
     // read; a test of the translations sets another.
     std::string game_lc_all_ = "C";
     std::string game_language_;
+    std::string game_locpath_; // where game_lc_all_ is found, when not among the machine's
     // A slow wrapper needs longer waits: for the window, and wait_for's default
     // (also the wait for the program's end after an exit click or a close request).
     double window_timeout_s_ = 15;

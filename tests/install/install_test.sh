@@ -49,8 +49,9 @@ ok "the built program is installed, without a build or a package install"
 cmp -s "$build/locale/hu/LC_MESSAGES/akasztofa.mo" "$root/share/locale/hu/LC_MESSAGES/akasztofa.mo" ||
     fail "the Hungarian catalogue is not installed"
 # Found from the program's own place, also in a staging folder.
-hu=$(env -i PATH="$PATH" LC_ALL=C.UTF-8 LANGUAGE=hu "$root/lib/akasztofa/akasztofa" --bogus 2>&1 | head -1) || true
-[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under LANGUAGE=hu: $hu"
+hu_locale "$tmp/locale" || fail "no Hungarian locale for the test"
+hu=$(env -i PATH="$PATH" LOCPATH="$tmp/locale" LC_ALL=hu_HU.UTF-8 "$root/lib/akasztofa/akasztofa" --bogus 2>&1 | head -1) || true
+[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
 ok "the Hungarian catalogue is installed and found"
 
 launcher="$root/bin/akasztofa"

@@ -304,9 +304,10 @@ printed=$(cd "$elsewhere" && env -u DISPLAY HOME="$home" XDG_DATA_HOME="$xdg" ti
 ok "--version prints akasztofa $upstream"
 
 # The installed program finds its catalogue from its own place in the games layout.
-hu=$(cd "$elsewhere" && env -i PATH="$PATH" LC_ALL=C.UTF-8 LANGUAGE=hu "$root/usr/games/akasztofa" --bogus 2>&1 | head -1) || true
-[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under LANGUAGE=hu: $hu"
-ok "the installed program speaks Hungarian under LANGUAGE=hu"
+hu_locale "$tmp/locale" || fail "no Hungarian locale for the test"
+hu=$(cd "$elsewhere" && env -i PATH="$PATH" LOCPATH="$tmp/locale" LC_ALL=hu_HU.UTF-8 "$root/usr/games/akasztofa" --bogus 2>&1 | head -1) || true
+[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
+ok "the installed program speaks Hungarian under a Hungarian locale"
 
 # ---- removal -----------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/xvfb.sh"
 # shellcheck source=../../tools/lib/screen.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/screen.sh"
+# shellcheck source=../../tools/lib/hu_locale.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/hu_locale.sh"
 
 xvfb_pid=""
 game_pid=""
