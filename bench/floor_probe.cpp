@@ -33,7 +33,7 @@ int main(int argc, char **argv)
         idozito(szamlalo2, JATEK_PERIODUS);
         idozito(villam, VILLAM_PERIODUS);
     }
-    show_mouse(screen);
+    eger_mutat();
     clear_bitmap(vscreen);
     vscreen_kirajzol();
     // Only sleeping: the counters run on, nobody reads them.

@@ -1,51 +1,115 @@
 #include "bg_thread.h"
 
 #include <allegro.h>
-#include <allegro/platform/aintunix.h>
+#include <xalleg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 // The library keeps its background manager in a table of functions that it
 // starts and stops with the library; its X system uses the table it ships
 // (`_bg_man_pthreads`). The table's entries are replaced here, so the X
 // system starts this thread where it would start its own; what the handlers
 // may rely on stays as it was: they run on one thread, one after the other,
-// never while the program has interrupts disabled, about every 10 ms.
+// never while the program has interrupts disabled.
+//
+// When they run is what changes. The X system's handler flushes the
+// connection, reads what the server sent and acts on it; between two turns
+// it has nothing to do unless the server sent something. So while it is the
+// only handler, the thread sleeps on the connection and runs it as soon as
+// there is something to read. Two things used to ride on its 10 ms turns
+// and are done otherwise: drawn frames are flushed as they are drawn (the
+// redraw hook below), and input that another thread's X call read off the
+// connection into Xlib's queue gets a turn of its own (the same hook, and
+// the check after each turn). The X system's handler counts turns while
+// the pointer is warped, and other systems' handlers (a sound mixer) poll:
+// with either, the thread keeps the library's 10 ms.
 
 namespace {
 
-constexpr int HANDLER_MAX = 16;   // the library registers two or three
-constexpr long PERIODUS_NS = 10'000'000; // the library's own 10 ms
+constexpr int HANDLER_MAX = 16; // the library registers two or three
+constexpr long MS = 1'000'000;  // in nanoseconds
+// Turns never come closer than this: a connection that stays readable
+// without the handler draining it would otherwise spin the thread.
+constexpr long LEGKISEBB_KOZ_NS = 1 * MS;
 
 bg_func handlerek[HANDLER_MAX];
 int handler_db = 0;
 
+// The connection watched, and the handler that serves it (the first one
+// registered while the connection was open: the X system registers its own
+// right after it opens the display). -1 and null: none.
+int kapcsolat = -1;
+bg_func kapcsolat_handler = nullptr;
+bool x_kijelzo = false;         // the connection is the library's display
+int kapcsolat_felulir = -1;     // hatterszal_kapcsolat
+
 // "Interrupts disabled": the program's count of DISABLE() calls; handlers
-// wait while it is above zero, as with the library's own thread.
+// wait while it is above zero, as with the library's own thread. The same
+// lock guards the handler table and the connection.
 pthread_mutex_t tiltas_mutex = PTHREAD_MUTEX_INITIALIZER;
 pthread_cond_t tiltas_feloldva = PTHREAD_COND_INITIALIZER;
 int tiltas = 0;
 
-// The thread and the way it is stopped: a condition it sleeps on with a
-// deadline, so that exit does not wait out a period.
+// The thread, and the eventfd that wakes it: to stop, for another turn, or
+// to look at the table again.
 pthread_t szal;
-pthread_mutex_t allj_mutex = PTHREAD_MUTEX_INITIALIZER;
-pthread_cond_t allj_cond;
 bool fut = false;
-bool allj = false;
+std::atomic<int> ebreszto{-1};
+std::atomic<bool> allj{false};
 
-void ido_hozzaad(timespec &t, long ns)
+void (*eredeti_rajzolo)(int, int, int, int) = nullptr;
+
+void noszogat()
 {
-    t.tv_nsec += ns;
-    while (t.tv_nsec >= 1'000'000'000L) {
-        t.tv_nsec -= 1'000'000'000L;
-        t.tv_sec++;
+    const int fd = ebreszto.load();
+    if (fd >= 0) {
+        const std::uint64_t egy = 1;
+        // Never blocks: a full count already means "wake up".
+        [[maybe_unused]] const ssize_t n = write(fd, &egy, sizeof egy);
     }
+}
+
+long ns_kozott(const timespec &a, const timespec &b)
+{
+    return (b.tv_sec - a.tv_sec) * 1'000'000'000L + (b.tv_nsec - a.tv_nsec);
+}
+
+timespec ns_ido(long ns)
+{
+    return timespec{static_cast<time_t>(ns / 1'000'000'000L), ns % 1'000'000'000L};
+}
+
+// How long the thread may sleep, in ns, with the connection it watches
+// (-1: none); -1 ns: until woken. Called with tiltas_mutex held.
+long alvas_ns(int &fd)
+{
+    fd = kapcsolat;
+    if (handler_db == 0)
+        return -1;
+    bool csak_kapcsolat = kapcsolat >= 0;
+    for (int i = 0; i < handler_db; i++)
+        if (handlerek[i] && handlerek[i] != kapcsolat_handler)
+            csak_kapcsolat = false;
+    if (csak_kapcsolat && x_kijelzo && __atomic_load_n(&_xwin.mouse_warped, __ATOMIC_RELAXED))
+        csak_kapcsolat = false;
+    return (csak_kapcsolat ? HATTERSZAL_TARTALEK_MS : HATTERSZAL_PERIODUS_MS) * MS;
+}
+
+// Input that Xlib has already queued leaves nothing to read on the
+// connection: it needs a turn of its own. Called under the library's X lock.
+bool sorban_all()
+{
+    return _xwin.display && XEventsQueued(_xwin.display, QueuedAlready) > 0;
 }
 
 void *szal_fuggveny(void *)
@@ -54,32 +118,53 @@ void *szal_fuggveny(void *)
     sigset_t mind;
     sigfillset(&mind);
     pthread_sigmask(SIG_BLOCK, &mind, nullptr);
-    timespec kovetkezo;
-    clock_gettime(CLOCK_MONOTONIC, &kovetkezo);
-    pthread_mutex_lock(&allj_mutex);
-    for (;;) {
-        ido_hozzaad(kovetkezo, PERIODUS_NS);
-        while (!allj && pthread_cond_timedwait(&allj_cond, &allj_mutex, &kovetkezo) != ETIMEDOUT) {
+    timespec utolso;
+    clock_gettime(CLOCK_MONOTONIC, &utolso);
+    while (!allj) {
+        int fd;
+        pthread_mutex_lock(&tiltas_mutex);
+        const long alvas = alvas_ns(fd);
+        pthread_mutex_unlock(&tiltas_mutex);
+        pollfd p[2] = {{ebreszto.load(), POLLIN, 0}, {fd, POLLIN, 0}};
+        timespec most;
+        clock_gettime(CLOCK_MONOTONIC, &most);
+        const timespec hatra = ns_ido(std::max(0L, alvas - ns_kozott(utolso, most)));
+        const int r = ppoll(p, fd >= 0 ? 2 : 1, alvas < 0 ? nullptr : &hatra, nullptr);
+        if (r > 0 && (p[0].revents & POLLIN)) {
+            std::uint64_t n;
+            [[maybe_unused]] const ssize_t olvasva = read(p[0].fd, &n, sizeof n);
         }
         if (allj)
             break;
-        pthread_mutex_unlock(&allj_mutex);
+        // Nothing to do when woken only to look at the table again.
+        const bool ido_lejart = r == 0;
+        const bool van_mit = ido_lejart || (r > 0 && (p[0].revents | p[1].revents));
+        if (!van_mit)
+            continue;
+        clock_gettime(CLOCK_MONOTONIC, &most);
+        const long eltelt = ns_kozott(utolso, most);
+        if (eltelt < LEGKISEBB_KOZ_NS) {
+            const timespec var = ns_ido(LEGKISEBB_KOZ_NS - eltelt);
+            nanosleep(&var, nullptr);
+        }
+        clock_gettime(CLOCK_MONOTONIC, &utolso);
         pthread_mutex_lock(&tiltas_mutex);
         while (tiltas > 0)
             pthread_cond_wait(&tiltas_feloldva, &tiltas_mutex);
         for (int i = 0; i < handler_db; i++)
             if (handlerek[i])
                 handlerek[i](1);
+        // Still under the table's lock: the X system closes its display
+        // only after its handler is unregistered, which waits for this.
+        if (x_kijelzo) {
+            XLOCK();
+            const bool maradt = sorban_all();
+            XUNLOCK();
+            if (maradt)
+                noszogat();
+        }
         pthread_mutex_unlock(&tiltas_mutex);
-        // After a long stall (a stopped process) the next period starts now:
-        // the handlers are not run again and again to catch up.
-        timespec most;
-        clock_gettime(CLOCK_MONOTONIC, &most);
-        if (most.tv_sec > kovetkezo.tv_sec + 1)
-            kovetkezo = most;
-        pthread_mutex_lock(&allj_mutex);
     }
-    pthread_mutex_unlock(&allj_mutex);
     return nullptr;
 }
 
@@ -103,7 +188,12 @@ int tiltva() { return tiltas; }
 int regisztral(bg_func f)
 {
     tilt();
+    pthread_mutex_lock(&tiltas_mutex);
     int ret = -1;
+    bool ures = true;
+    for (int i = 0; i < handler_db; i++)
+        if (handlerek[i])
+            ures = false;
     for (int i = 0; i < HANDLER_MAX; i++) {
         if (!handlerek[i]) {
             handlerek[i] = f;
@@ -112,17 +202,39 @@ int regisztral(bg_func f)
             break;
         }
     }
+    if (ret == 0 && ures && kapcsolat < 0) {
+        if (kapcsolat_felulir >= 0) {
+            kapcsolat = kapcsolat_felulir;
+        } else if (_xwin.display) {
+            kapcsolat = ConnectionNumber(_xwin.display);
+            x_kijelzo = true;
+        }
+        if (kapcsolat >= 0)
+            kapcsolat_handler = f;
+    }
+    pthread_mutex_unlock(&tiltas_mutex);
     enged();
+    noszogat();
     return ret;
 }
 
 int torol(bg_func f)
 {
     tilt();
+    pthread_mutex_lock(&tiltas_mutex);
     for (int i = 0; i < handler_db; i++)
         if (handlerek[i] == f)
             handlerek[i] = nullptr;
+    // The X system closes its display right after this: the thread must
+    // not watch a connection that is gone (or a number reused).
+    if (f == kapcsolat_handler) {
+        kapcsolat = -1;
+        kapcsolat_handler = nullptr;
+        x_kijelzo = false;
+    }
+    pthread_mutex_unlock(&tiltas_mutex);
     enged();
+    noszogat();
     return 0;
 }
 
@@ -131,15 +243,18 @@ int indit()
     for (bg_func &h : handlerek)
         h = nullptr;
     handler_db = 0;
+    kapcsolat = -1;
+    kapcsolat_handler = nullptr;
+    x_kijelzo = false;
     tiltas = 0;
     allj = false;
-    pthread_condattr_t attr;
-    pthread_condattr_init(&attr);
-    pthread_condattr_setclock(&attr, CLOCK_MONOTONIC);
-    pthread_cond_init(&allj_cond, &attr);
-    pthread_condattr_destroy(&attr);
+    const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    ebreszto = fd;
     if (pthread_create(&szal, nullptr, szal_fuggveny, nullptr) != 0) {
-        pthread_cond_destroy(&allj_cond);
+        ebreszto = -1;
+        close(fd);
         return -1;
     }
     fut = true;
@@ -150,16 +265,29 @@ void leallit()
 {
     if (!fut)
         return;
-    pthread_mutex_lock(&allj_mutex);
     allj = true;
-    pthread_cond_signal(&allj_cond);
-    pthread_mutex_unlock(&allj_mutex);
+    noszogat();
     pthread_join(szal, nullptr);
-    pthread_cond_destroy(&allj_cond);
+    close(ebreszto.exchange(-1));
     fut = false;
 }
 
+// The library's redraw of the window, then the flush that its handler's
+// next turn would have made: the frame reaches the server as it is drawn.
+// Runs under the library's X lock, on whichever thread drew.
+void rajzol_es_kuld(int x, int y, int w, int h)
+{
+    eredeti_rajzolo(x, y, w, h);
+    if (_xwin.display) {
+        XFlush(_xwin.display);
+        if (sorban_all())
+            noszogat();
+    }
+}
+
 } // namespace
+
+void hatterszal_kapcsolat(int fd) { kapcsolat_felulir = fd; }
 
 void hatterszal_csendes()
 {
@@ -171,4 +299,8 @@ void hatterszal_csendes()
     _bg_man_pthreads.enable_interrupts = enged;
     _bg_man_pthreads.disable_interrupts = tilt;
     _bg_man_pthreads.interrupts_disabled = tiltva;
+    if (_xwin_window_redrawer != rajzol_es_kuld) {
+        eredeti_rajzolo = _xwin_window_redrawer;
+        _xwin_window_redrawer = rajzol_es_kuld;
+    }
 }

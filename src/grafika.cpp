@@ -194,6 +194,17 @@ int grafika_be(int resx, int resy)
     return 0;
 }
 
+void eger_mutat()
+{
+    // The library keeps a software pointer up to date from a 10 ms timer,
+    // which it installs with show_mouse even when the X server draws the
+    // pointer. The X server's pointer alone needs no timer; without one
+    // (a server without colour pointers) the library's is drawn as ever.
+    if (alacsony_fogyasztas() && show_os_cursor(MOUSE_CURSOR_ALLEGRO) == 0)
+        return;
+    show_mouse(screen);
+}
+
 void grafika_ki()
 {
     kep_elenged(vscreen);

@@ -27,6 +27,11 @@ extern std::atomic<bool> bezaras;
 // standard error, what was started is shut down, and the result is 1.
 int grafika_be(int resx, int resy);
 
+// Shows the library's arrow pointer over the window, as show_mouse(screen)
+// does. With --low-power it is the X server's pointer, with no timer of the
+// library's waking 100 times a second to move it.
+void eger_mutat();
+
 // Called by main at the end: releases the back buffer and stops the library.
 void grafika_ki();
 

@@ -37,7 +37,7 @@ void jatek_kezdes(Jatek &j)
     init_betuk();
     beolvas();
     initszo();
-    show_mouse(screen);
+    eger_mutat();
 }
 
 // The click pass: every free key under the sampled pointer, in index order,

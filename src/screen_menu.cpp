@@ -34,7 +34,7 @@ void menu_kezdes(Menu &m)
     idozito(menuf, MENU_PERIODUS);
     m.kilep = 0;
     m.kocka = 0;
-    show_mouse(screen);
+    eger_mutat();
 }
 
 MenuValasz menu_lepes(Menu &m)

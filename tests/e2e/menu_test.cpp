@@ -192,10 +192,14 @@ long other_threads_wakeups(pid_t pid)
     return sum;
 }
 
-// With --low-power the input handlers run every 10 ms from a thread that
-// sleeps in between: the library's own one woke every millisecond (over a
-// thousand wake-ups a second with its timer thread; about 300 now).
-TEST_F(MenuTest, LowPowerLibraryThreadsWakeAFewHundredTimesASecond)
+// With --low-power the library's threads wake only for the ticks and for
+// input: its own input thread woke every millisecond (over a thousand
+// wake-ups a second with its timer thread), a thread of ours that ran the
+// handlers every 10 ms about 300, and the timer that moves a software
+// pointer 100 on its own. Now the menu's 20 ticks, and the input thread's
+// safety net (every 100 ms) twice over: a handler's turn waits for
+// a reply from the server.
+TEST_F(MenuTest, LowPowerLibraryThreadsWakeOnlyForTicksAndInput)
 {
     if (!wrapper_.empty())
         GTEST_SKIP() << "a wrapper has threads of its own";
@@ -205,8 +209,8 @@ TEST_F(MenuTest, LowPowerLibraryThreadsWakeAFewHundredTimesASecond)
     const long w0 = other_threads_wakeups(game_.pid());
     pause(2.0);
     const long per_second = (other_threads_wakeups(game_.pid()) - w0) / 2;
-    EXPECT_GT(per_second, 50) << "the handlers must still run";
-    EXPECT_LT(per_second, 600);
+    EXPECT_GE(per_second, 20) << "the ticks must still come";
+    EXPECT_LT(per_second, 90);
     // And input still arrives: the buttons light up under the pointer.
     const Point c = centre(Button::Exit);
     move(c.x, c.y);

@@ -10,6 +10,9 @@
 #include <chrono>
 #include <thread>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 std::atomic<int> hivasok{0};
@@ -37,7 +40,42 @@ protected:
         hatterszal_csendes();
         ASSERT_EQ(_bg_man_pthreads.init(), 0);
     }
-    void TearDown() override { _bg_man_pthreads.exit(); }
+    void TearDown() override
+    {
+        _bg_man_pthreads.exit();
+        hatterszal_kapcsolat(-1);
+    }
+};
+
+// A pipe stands in for the X connection; its handler reads what is there,
+// as the X system's handler reads the connection.
+int cso[2] = {-1, -1};
+std::atomic<int> olvasasok{0};
+void kapcsolat_olvaso(int)
+{
+    char b[64];
+    while (read(cso[0], b, sizeof b) > 0) {
+    }
+    olvasasok++;
+}
+std::atomic<int> nem_olvaso_hivasok{0};
+void nem_olvaso(int) { nem_olvaso_hivasok++; }
+
+class HatterszalKapcsolattal : public Hatterszal {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(pipe2(cso, O_NONBLOCK), 0);
+        hatterszal_kapcsolat(cso[0]);
+        Hatterszal::SetUp();
+    }
+    void TearDown() override
+    {
+        Hatterszal::TearDown();
+        close(cso[0]);
+        close(cso[1]);
+    }
+    static void kuld() { ASSERT_EQ(write(cso[1], "x", 1), 1); }
 };
 
 } // namespace
@@ -99,4 +137,56 @@ TEST_F(Hatterszal, TizenhatodikUtanNemFerBe)
         elfogadott += _bg_man_pthreads.register_func(szamolo2) == 0;
     EXPECT_EQ(elfogadott, 16);
     EXPECT_EQ(_bg_man_pthreads.register_func(szamolo), -1);
+}
+
+// Watching a connection, the thread sleeps while it is quiet (a turn only
+// every HATTERSZAL_TARTALEK_MS) and runs the handler as soon as there is
+// something to read.
+TEST_F(HatterszalKapcsolattal, CsendesKapcsolatMellettAlszik)
+{
+    ASSERT_EQ(_bg_man_pthreads.register_func(kapcsolat_olvaso), 0);
+    const int n = kozben(1000, olvasasok);
+    EXPECT_GE(n, 1000 / HATTERSZAL_TARTALEK_MS - 3);
+    EXPECT_LE(n, 1000 / HATTERSZAL_TARTALEK_MS + 1);
+    for (int i = 0; i < 5; i++) {
+        const int elotte = olvasasok;
+        const auto kezdet = std::chrono::steady_clock::now();
+        kuld();
+        while (olvasasok == elotte &&
+               std::chrono::steady_clock::now() - kezdet < std::chrono::seconds(1))
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        EXPECT_LT(std::chrono::steady_clock::now() - kezdet,
+                  std::chrono::milliseconds(HATTERSZAL_TARTALEK_MS / 2))
+            << "input waited for the safety net";
+        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+    }
+}
+
+// A handler the connection does not serve polls: with one registered the
+// thread keeps the library's 10 ms for all; once it is gone, it sleeps
+// again. Without the connection's handler nothing is watched.
+TEST_F(HatterszalKapcsolattal, MasikHandlerTizMillisecundumot)
+{
+    ASSERT_EQ(_bg_man_pthreads.register_func(kapcsolat_olvaso), 0);
+    ASSERT_EQ(_bg_man_pthreads.register_func(nem_olvaso), 0);
+    EXPECT_GE(kozben(500, olvasasok), 35);
+    EXPECT_GE(kozben(500, nem_olvaso_hivasok), 35);
+    ASSERT_EQ(_bg_man_pthreads.unregister_func(nem_olvaso), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(kozben(500, olvasasok), 500 / HATTERSZAL_TARTALEK_MS + 1);
+    ASSERT_EQ(_bg_man_pthreads.unregister_func(kapcsolat_olvaso), 0);
+    ASSERT_EQ(_bg_man_pthreads.register_func(nem_olvaso), 0);
+    kuld();
+    EXPECT_GE(kozben(500, nem_olvaso_hivasok), 35) << "the pipe is not the connection any more";
+}
+
+// A connection that stays readable (its handler does not drain it) does not
+// spin the thread: turns are at least a millisecond apart.
+TEST_F(HatterszalKapcsolattal, OlvashatoKapcsolatNemPorog)
+{
+    ASSERT_EQ(_bg_man_pthreads.register_func(nem_olvaso), 0);
+    kuld();
+    const int n = kozben(200, nem_olvaso_hivasok);
+    EXPECT_GE(n, 50) << "readable input gets its turns";
+    EXPECT_LE(n, 205);
 }

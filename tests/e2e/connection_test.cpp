@@ -1,0 +1,124 @@
+// The --low-power input thread against a real X server: a frame reaches the
+// server as it is drawn, and input reaches the program as it arrives, both
+// well inside the thread's safety net (HATTERSZAL_TARTALEK_MS), which is all
+// that would bring them if the flush or the watch on the connection were
+// missing. The program's own platform layer runs in this process, so the
+// moments can be taken on both sides.
+#include "harness.h"
+
+#include "bg_thread.h"
+#include "grafika.h"
+#include "timers.h"
+
+#include <xalleg.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using e2e::XServer;
+
+double ms_since(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+class Kapcsolat : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        x_ = new XServer;
+        x_->start("/dev/null");
+        setenv("DISPLAY", x_->display().c_str(), 1);
+        ASSERT_TRUE(alacsony_fogyasztas_be());
+        ASSERT_EQ(grafika_be(KEPERNYO_W, KEPERNYO_H), 0);
+        masik_ = XOpenDisplay(x_->display().c_str()); // the test's own connection
+        ASSERT_NE(masik_, nullptr);
+    }
+    static void TearDownTestSuite()
+    {
+        if (masik_)
+            XCloseDisplay(masik_);
+        grafika_ki();
+        x_->stop();
+        delete x_;
+    }
+
+    // The window's pixel as the server has it, 0xRRGGBB.
+    static unsigned long szerver_pixel(int x, int y)
+    {
+        XImage *kep = XGetImage(masik_, _xwin.window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!kep)
+            return 0xFFFFFFFFul;
+        const unsigned long p = XGetPixel(kep, 0, 0) & 0xFFFFFF;
+        XDestroyImage(kep);
+        return p;
+    }
+
+    static XServer *x_;
+    static Display *masik_;
+};
+
+XServer *Kapcsolat::x_ = nullptr;
+Display *Kapcsolat::masik_ = nullptr;
+
+// Seven one-row changes (a one-row copy is a small request, which Xlib keeps
+// in its buffer until something flushes it), at moments that do not follow
+// the thread's turns.
+TEST_F(Kapcsolat, ARajzoltKepAzonnalASzerverhezJut)
+{
+    const unsigned long szinek[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+                                    0x00FFFF, 0xFF00FF, 0x808080};
+    std::vector<double> kesesek;
+    int elcsuszas = 0;
+    for (unsigned long szin : szinek) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(23 + 17 * elcsuszas++));
+        hline(vscreen, 0, 300, KEPERNYO_W - 1,
+              makecol((szin >> 16) & 255, (szin >> 8) & 255, szin & 255));
+        const auto t0 = Clock::now();
+        vscreen_kirajzol();
+        while (szerver_pixel(400, 300) != szin && ms_since(t0) < 1000)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        kesesek.push_back(ms_since(t0));
+    }
+    EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0) << "a frame waited for the safety net";
+    EXPECT_LT(*std::max_element(kesesek.begin(), kesesek.end()), 1000.0) << "a frame never arrived";
+}
+
+// The pointer moved by another client: the program's pointer follows within
+// a few milliseconds, not at the thread's next turn.
+TEST_F(Kapcsolat, ABemenetAzonnalMegerkezik)
+{
+    std::vector<double> kesesek;
+    for (int i = 0; i < 7; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(23 + 17 * i));
+        const int x = 100 + 70 * i, y = 50 + 40 * i;
+        const auto t0 = Clock::now();
+        XWarpPointer(masik_, None, _xwin.window, 0, 0, 0, 0, x, y);
+        XFlush(masik_);
+        while ((mouse_x != x || mouse_y != y) && ms_since(t0) < 1000)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        kesesek.push_back(ms_since(t0));
+        EXPECT_EQ(mouse_x, x);
+        EXPECT_EQ(mouse_y, y);
+    }
+    EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0) << "input waited for the safety net";
+}
+
+} // namespace
