@@ -1,5 +1,6 @@
 // The quiet input thread, driven through the library's table of background-
-// manager functions as the library's X system drives it, without a display.
+// manager functions as the library's X system drives it, without a display:
+// a pipe stands in for the X connection where one is watched.
 #include "bg_thread.h"
 
 #include <allegro.h>
@@ -80,8 +81,9 @@ protected:
 
 } // namespace
 
-// Every handler, about every 10 ms, with the "threaded" argument the
-// library's own thread gives; an unregistered one no more.
+// With no connection to watch (no display here), every handler about every
+// 10 ms, with the "threaded" argument the library's own thread gives; an
+// unregistered one no more.
 TEST_F(Hatterszal, HandlerekTizMillisecundumonkent)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(szamolo), 0);
