@@ -94,12 +94,15 @@ timespec ns_ido(long ns)
 long alvas_ns(int &fd)
 {
     fd = kapcsolat;
-    if (handler_db == 0)
-        return -1;
+    bool van = false;
     bool csak_kapcsolat = kapcsolat >= 0;
-    for (int i = 0; i < handler_db; i++)
+    for (int i = 0; i < handler_db; i++) {
+        van = van || handlerek[i];
         if (handlerek[i] && handlerek[i] != kapcsolat_handler)
             csak_kapcsolat = false;
+    }
+    if (!van)
+        return -1;
     if (csak_kapcsolat && x_kijelzo && __atomic_load_n(&_xwin.mouse_warped, __ATOMIC_RELAXED))
         csak_kapcsolat = false;
     return (csak_kapcsolat ? HATTERSZAL_TARTALEK_MS : HATTERSZAL_PERIODUS_MS) * MS;
@@ -129,18 +132,15 @@ void *szal_fuggveny(void *)
         timespec most;
         clock_gettime(CLOCK_MONOTONIC, &most);
         const timespec hatra = ns_ido(std::max(0L, alvas - ns_kozott(utolso, most)));
-        const int r = ppoll(p, fd >= 0 ? 2 : 1, alvas < 0 ? nullptr : &hatra, nullptr);
-        if (r > 0 && (p[0].revents & POLLIN)) {
+        // Whatever ends the wait (input, a nudge, the time, even an error)
+        // gives a turn: a spare turn costs one round trip to the server.
+        if (ppoll(p, fd >= 0 ? 2 : 1, alvas < 0 ? nullptr : &hatra, nullptr) > 0 &&
+            (p[0].revents & POLLIN)) {
             std::uint64_t n;
             [[maybe_unused]] const ssize_t olvasva = read(p[0].fd, &n, sizeof n);
         }
         if (allj)
             break;
-        // Nothing to do when woken only to look at the table again.
-        const bool ido_lejart = r == 0;
-        const bool van_mit = ido_lejart || (r > 0 && (p[0].revents | p[1].revents));
-        if (!van_mit)
-            continue;
         clock_gettime(CLOCK_MONOTONIC, &most);
         const long eltelt = ns_kozott(utolso, most);
         if (eltelt < LEGKISEBB_KOZ_NS) {
