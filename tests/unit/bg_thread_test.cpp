@@ -7,9 +7,11 @@
 #include <allegro/platform/aintunix.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -150,18 +152,26 @@ TEST_F(HatterszalKapcsolattal, CsendesKapcsolatMellettAlszik)
     const int n = kozben(1000, olvasasok);
     EXPECT_GE(n, 1000 / HATTERSZAL_TARTALEK_MS - 3);
     EXPECT_LE(n, 1000 / HATTERSZAL_TARTALEK_MS + 1);
-    for (int i = 0; i < 5; i++) {
+    // Nine sends at moments that do not follow the thread's turns; the
+    // median delay, so that one late wake-up on a busy machine is not a
+    // failure, while waiting for the safety net would be.
+    std::vector<double> kesesek;
+    for (int i = 0; i < 9; i++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(7 + 13 * i));
         const int elotte = olvasasok;
         const auto kezdet = std::chrono::steady_clock::now();
         kuld();
         while (olvasasok == elotte &&
                std::chrono::steady_clock::now() - kezdet < std::chrono::seconds(1))
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        EXPECT_LT(std::chrono::steady_clock::now() - kezdet,
-                  std::chrono::milliseconds(HATTERSZAL_TARTALEK_MS / 2))
-            << "input waited for the safety net";
-        std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        kesesek.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kezdet)
+                .count());
     }
+    std::sort(kesesek.begin(), kesesek.end());
+    EXPECT_LT(kesesek[kesesek.size() / 2], HATTERSZAL_TARTALEK_MS * 0.15)
+        << "input waited for the safety net";
+    EXPECT_LT(kesesek.back(), 1000.0) << "input never got a turn";
 }
 
 // A handler the connection does not serve polls: with one registered the
