@@ -148,7 +148,7 @@ double cpu_seconds(pid_t pid)
 
 // The idle menu polls the clock by default and sleeps between ticks with
 // --low-power: coarse bounds, far from either mode's real figure (about a
-// whole core, and a few per cent).
+// whole core, and about one per cent).
 TEST_F(MenuTest, PollsByDefaultAndSleepsWithLowPower)
 {
     if (!wrapper_.empty())
