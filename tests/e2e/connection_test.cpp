@@ -105,6 +105,17 @@ TEST_F(Kapcsolat, ARajzoltKepAzonnalASzerverhezJut)
 // a few milliseconds, not at the thread's next turn.
 TEST_F(Kapcsolat, ABemenetAzonnalMegerkezik)
 {
+    // The library drops the first motions after a warp of its own (it warps
+    // the pointer as it starts): a few small moves first, until it follows.
+    bool kovet = false;
+    for (int i = 0; i < 20 && !kovet; i++) {
+        XWarpPointer(masik_, None, _xwin.window, 0, 0, 0, 0, 10 + i, 10);
+        XFlush(masik_);
+        const auto t0 = Clock::now();
+        while (!(kovet = mouse_x == 10 + i && mouse_y == 10) && ms_since(t0) < 200)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(kovet) << "the pointer never followed";
     std::vector<double> kesesek;
     for (int i = 0; i < 7; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(23 + 17 * i));
