@@ -52,6 +52,13 @@ bg_func kapcsolat_handler = nullptr;
 bool x_kijelzo = false;         // the connection is the library's display
 int kapcsolat_felulir = -1;     // hatterszal_kapcsolat
 
+void kapcsolat_elenged()
+{
+    kapcsolat = -1;
+    kapcsolat_handler = nullptr;
+    x_kijelzo = false;
+}
+
 // "Interrupts disabled": the program's count of DISABLE() calls; handlers
 // wait while it is above zero, as with the library's own thread. The same
 // lock guards the handler table and the connection.
@@ -184,9 +191,10 @@ void enged()
 
 int tiltva() { return tiltas; }
 
+// The table changes under its lock, which the thread holds for a whole turn:
+// no turn sees it half changed.
 int regisztral(bg_func f)
 {
-    tilt();
     pthread_mutex_lock(&tiltas_mutex);
     int ret = -1;
     bool ures = true;
@@ -212,27 +220,21 @@ int regisztral(bg_func f)
             kapcsolat_handler = f;
     }
     pthread_mutex_unlock(&tiltas_mutex);
-    enged();
     noszogat();
     return ret;
 }
 
 int torol(bg_func f)
 {
-    tilt();
     pthread_mutex_lock(&tiltas_mutex);
     for (int i = 0; i < handler_db; i++)
         if (handlerek[i] == f)
             handlerek[i] = nullptr;
     // The X system closes its display right after this: the thread must
     // not watch a connection that is gone (or a number reused).
-    if (f == kapcsolat_handler) {
-        kapcsolat = -1;
-        kapcsolat_handler = nullptr;
-        x_kijelzo = false;
-    }
+    if (f == kapcsolat_handler)
+        kapcsolat_elenged();
     pthread_mutex_unlock(&tiltas_mutex);
-    enged();
     noszogat();
     return 0;
 }
@@ -242,9 +244,7 @@ int indit()
     for (bg_func &h : handlerek)
         h = nullptr;
     handler_db = 0;
-    kapcsolat = -1;
-    kapcsolat_handler = nullptr;
-    x_kijelzo = false;
+    kapcsolat_elenged();
     tiltas = 0;
     allj = false;
     const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -196,9 +196,10 @@ long other_threads_wakeups(pid_t pid)
 // input: its own input thread woke every millisecond (over a thousand
 // wake-ups a second with its timer thread), a thread of ours that ran the
 // handlers every 10 ms about 300, and the timer that moves a software
-// pointer 100 on its own. Now the menu's 20 ticks, and the input thread's
-// safety net (every 100 ms) twice over: a handler's turn waits for
-// a reply from the server.
+// pointer 100 on its own. Now about 60: the timer thread 40 (the menu's 20
+// ticks, and the library never lets it sleep more than 27.5 ms), the input
+// thread's safety net (every 100 ms) twice over, as a handler's turn waits
+// for a reply from the server.
 TEST_F(MenuTest, LowPowerLibraryThreadsWakeOnlyForTicksAndInput)
 {
     if (!wrapper_.empty())
