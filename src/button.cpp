@@ -10,7 +10,7 @@ bool gombon(Gomb g, int px, int py)
     return g.x < px && px <= g.x + GOMB_W - 1 && g.y < py && py <= g.y + GOMB_H - 1;
 }
 
-bool gomb_kattintva(Gomb g) { return gombon(g, mouse_x, mouse_y) && (mouse_b & 1); }
+bool gomb_kattintva(Gomb g, const Eger &e) { return e.le && gombon(g, e.x, e.y); }
 
 bool gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
 {

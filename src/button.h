@@ -4,6 +4,8 @@
 #ifndef AKASZTOFA_BUTTON_H
 #define AKASZTOFA_BUTTON_H
 
+#include "kattintas.h"
+
 #include <allegro.h>
 
 // A button picture's top-left corner; its area is x < px <= x + 169, y < py <= y + 29.
@@ -17,8 +19,8 @@ constexpr Gomb BACK_GOMB{315, 500};
 
 // Is the pointer (px, py) on the button? Lower bounds exclusive, upper inclusive.
 bool gombon(Gomb g, int px, int py);
-// Is the left button held with the pointer on the button, at this moment?
-bool gomb_kattintva(Gomb g);
+// Does the pass's press (eger_olvas) fall on the button?
+bool gomb_kattintva(Gomb g, const Eger &e);
 // The picture for where the pointer is now, decoded again only when it is
 // another file or its file changed (kep_frissit). True when the picture
 // changed, as kep_frissit says.

@@ -1,6 +1,7 @@
 #include "grafika.h"
 
 #include "bg_thread.h"
+#include "kattintas.h"
 #include "kep.h"
 #include "leutes.h"
 #include "timers.h"
@@ -185,6 +186,7 @@ int grafika_be(int resx, int resy)
         return 1;
     }
     set_close_button_callback(bezaras_gomb);
+    kattintas_figyel();
     keyboard_lowlevel_callback = billentyu_esemeny;
     x_kilep = _(X_KILEP);
     x_hiba_szoveg = _(X_HIBA);

@@ -1,6 +1,7 @@
 #include "screen_game.h"
 
 #include "grafika.h"
+#include "kattintas.h"
 #include "kep.h"
 #include "keyboard.h"
 #include "screen_end.h"
@@ -38,14 +39,17 @@ void jatek_kezdes(Jatek &j)
     beolvas();
     initszo();
     eger_mutat();
+    kattintas_torol(); // a press made on the menu is not a guess
 }
 
-// The click pass: every free key under the sampled pointer, in index order,
-// while the button is still held (a pause of an earlier key may have let it go).
-static void kattintasok(Jatek &j)
+// The click pass: every free key under the sampled place, in index order,
+// while the button is still held (a pause of an earlier key may have let it
+// go). A recorded press counts as held for the whole pass: a tap on the
+// border of two keys guesses both, as a click held that long would.
+static void kattintasok(Jatek &j, bool nyomas)
 {
     for (int i = 0; i < BETU_DB; i++) {
-        if (!betun_van(x[i], j.xm, j.ym) || x[i].allapot != SZABAD || !(mouse_b & 1))
+        if (!betun_van(x[i], j.xm, j.ym) || x[i].allapot != SZABAD || !(nyomas || (mouse_b & 1)))
             continue;
         betu_hasznalt(i);
         // The extra vowel keys hold no letter of the word: such a click only
@@ -82,9 +86,10 @@ static bool ugyanaz(const JatekKep &a, const JatekKep &b)
 
 static void keret(Jatek &j)
 {
-    j.xm = mouse_x;
-    j.ym = mouse_y;
-    kattintasok(j);
+    const Eger e = eger_olvas();
+    j.xm = e.x;
+    j.ym = e.y;
+    kattintasok(j, e.nyomas);
     // Past the last stage (two wrong keys in one frame) the full figure still shows.
     stadium(j, j.elet < ELETEK ? j.elet : ELETEK);
     const bool uj_ember = kep_frissit_ut(j.ember, j.str);
@@ -109,11 +114,13 @@ static void keret(Jatek &j)
 }
 
 // Shown instead of a game when the word list gave no word; ends on Escape
-// or on a fresh click (the click that started the game does not count).
+// or on a fresh click (the click that started the game does not count: it
+// was read on the menu, and the button may still be held).
 static void hiba_uzenet(Jatek &j)
 {
-    const bool lenyomva = mouse_b & 1;
-    if (j.elengedve && lenyomva) {
+    const Eger e = eger_olvas();
+    const bool lenyomva = e.le;
+    if (e.nyomas || (j.elengedve && lenyomva)) {
         j.kilep = 1;
         return;
     }
@@ -172,6 +179,7 @@ void jatek_kor(Jatek &j)
 
 void jatek_vege(Jatek &j)
 {
+    kattintas_torol(); // presses on the end screens and the name entry are not the menu's
     kep_elenged(j.hatter);
     kep_elenged(j.ember);
 }

@@ -2,6 +2,7 @@
 
 #include "button.h"
 #include "grafika.h"
+#include "kattintas.h"
 #include "kep.h"
 #include "screen_game.h"
 #include "screen_toplist.h"
@@ -35,6 +36,7 @@ void menu_kezdes(Menu &m)
     m.kilep = 0;
     m.kocka = 0;
     eger_mutat();
+    kattintas_torol();
 }
 
 MenuValasz menu_lepes(Menu &m)
@@ -58,13 +60,14 @@ MenuValasz menu_lepes(Menu &m)
         vscreen_ujra();
     }
 
-    if (gomb_kattintva(EXIT_GOMB)) {
+    const Eger e = eger_olvas();
+    if (gomb_kattintva(EXIT_GOMB, e)) {
         m.kilep = 1;
         return KILEPES;
     }
-    if (gomb_kattintva(START_GOMB))
+    if (gomb_kattintva(START_GOMB, e))
         return INDITAS;
-    return gomb_kattintva(TOP_GOMB) ? TOPLISTA : SEMMI;
+    return gomb_kattintva(TOP_GOMB, e) ? TOPLISTA : SEMMI;
 }
 
 void menu_kor(Menu &m)
@@ -75,7 +78,7 @@ void menu_kor(Menu &m)
             play();
             // The pointer of this moment: a game that ends with the button held
             // over the top-list button opens the list in this same pass.
-            v = gomb_kattintva(TOP_GOMB) ? TOPLISTA : SEMMI;
+            v = gomb_kattintva(TOP_GOMB, eger_olvas()) ? TOPLISTA : SEMMI;
         }
         if (v == TOPLISTA && !bezaras)
             topf();
@@ -87,6 +90,7 @@ void menu_kor(Menu &m)
 
 void menu_vege(Menu &m)
 {
+    kattintas_torol();
     kep_elenged(m.hatter);
     kep_elenged(m.hatter2);
     kep_elenged(m.start);

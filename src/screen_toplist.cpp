@@ -2,6 +2,7 @@
 
 #include "button.h"
 #include "grafika.h"
+#include "kattintas.h"
 #include "kep.h"
 #include "timers.h"
 
@@ -20,6 +21,7 @@ static void keret_betolt(Toplap &t)
 
 void topf_kezdes(Toplap &t)
 {
+    kattintas_torol(); // the press that opened the list is the menu's
     t.kilepo = 0;
     t.kocka = 0;
     t.i = '1';
@@ -49,7 +51,7 @@ void topf_lepes(Toplap &t)
     } else {
         vscreen_ujra();
     }
-    if (gomb_kattintva(BACK_GOMB))
+    if (gomb_kattintva(BACK_GOMB, eger_olvas()))
         t.kilepo = 1;
     t.lo += 1;
     if (t.lo > CIKLUS_VEGE) {
@@ -90,6 +92,7 @@ void topf_kor(Toplap &t)
 
 void topf_vege(Toplap &t)
 {
+    kattintas_torol(); // a second tap on "Vissza" is not the menu's
     kep_elenged(t.hatter);
     kep_elenged(t.back);
 }

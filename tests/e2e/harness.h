@@ -165,6 +165,10 @@ protected:
     void tap_keys(const std::vector<std::string> &keys, int delay_ms);
     // The window manager's close request (WM_DELETE_WINDOW) to the game's window.
     void close_window();
+    // Runs xdotool with these arguments on the test's display; throws when it fails.
+    // One run may chain several actions ("mousedown 1 sleep 0.02 mouseup 1"),
+    // so that no process start falls between them.
+    void xdo(const std::vector<std::string> &args);
 
     Picture screenshot();
     // Screenshots until `check` passes; throws with its last account after the timeout
@@ -197,7 +201,6 @@ protected:
     double wait_timeout_s_ = 10;
 
 private:
-    void xdo(const std::vector<std::string> &args);
     void keep_artifacts();
 
     std::string root_;

@@ -4,6 +4,7 @@
 
 #include "grafika.h"
 #include "keyboard.h"
+#include "kattintas.h"
 #include "leutes.h"
 #include "timers.h"
 
@@ -86,6 +87,7 @@ void MunkaTeszt::SetUp()
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     leutes_alaphelyzet();
+    kattintas_alaphelyzet();
     mouse_x = mouse_y = mouse_b = 0;
     clear_bitmap(screen);
     clear_bitmap(vscreen);

@@ -4,6 +4,7 @@
 
 #include "screen_game.h"
 #include "grafika.h"
+#include "kattintas.h"
 #include "keyboard.h"
 #include "timers.h"
 #include "word.h"
@@ -249,4 +250,66 @@ TEST_F(Jatekmenet, EscapeEsHianyzoSzolistaNemNyulAToplistahoz)
     const std::string hiba = testing::internal::GetCapturedStderr();
     EXPECT_NE(hiba.find("szavak.txt"), std::string::npos);
     EXPECT_EQ(fajl_olvas("top.top"), MELY_LISTA);
+}
+
+// Taps: the press and the release both fall between two frames. Each press
+// guesses at its own place once, one press a frame, in order; a tap on the
+// corner of four keys guesses all four, as a held click does.
+TEST_F(Jatekmenet, TapsGuessOnceEachAtTheirPlace)
+{
+    kezd("kutya");
+    kattintas_rogzit(kx('t' - 'a'), ky('t' - 'a'));
+    kattintas_rogzit(kx('b' - 'a'), ky('b' - 'a'));
+    keret(10, 10, false);
+    EXPECT_EQ(x['t' - 'a'].allapot, HASZNALT);
+    EXPECT_EQ(x['b' - 'a'].allapot, SZABAD) << "one press a frame";
+    EXPECT_EQ(j.pontszam, 50);
+    keret(10, 10, false);
+    EXPECT_EQ(x['b' - 'a'].allapot, HASZNALT);
+    EXPECT_EQ(j.elet, 1);
+    keret(10, 10, false);
+    EXPECT_EQ(j.pontszam, 50);
+    EXPECT_EQ(j.elet, 1) << "each press guesses once";
+
+    // b and c are in the word, s and t are not; the four keys meet at (120, 435).
+    kezd("xbcbx");
+    kattintas_rogzit(120, 435);
+    keret(10, 10, false);
+    for (int k : {1, 2, 18, 19})
+        EXPECT_EQ(x[k].allapot, HASZNALT) << k;
+    EXPECT_EQ(j.elet, 2);
+}
+
+// A press made before the game started is the menu's; one left unread when
+// the game ends is nobody's.
+TEST_F(Jatekmenet, PressesBelongToTheScreenTheyWereMadeOn)
+{
+    fajl_ir("szavak.txt", "1\nkutya\n");
+    jatek_vege(j);
+    kattintas_rogzit(kx('t' - 'a'), ky('t' - 'a'));
+    jatek_kezdes(j);
+    keret(10, 10, false);
+    EXPECT_EQ(x['t' - 'a'].allapot, SZABAD);
+    kattintas_rogzit(kx('b' - 'a'), ky('b' - 'a'));
+    jatek_vege(j);
+    Kattintas k;
+    EXPECT_FALSE(kattintas_kovetkezo(&k));
+}
+
+// The screen shown when the list has no word: the button still held from the
+// menu's click does not end it; a new press does, even one let go at once.
+TEST_F(Jatekmenet, NoWordScreenEndsOnANewPress)
+{
+    key[KEY_ESC] = 0;
+    std::remove("szavak.txt");
+    testing::internal::CaptureStderr();
+    jatek_vege(j);
+    jatek_kezdes(j);
+    testing::internal::GetCapturedStderr();
+    keret(100, 160, true);
+    keret(100, 160, true);
+    EXPECT_EQ(j.kilep, 0) << "the held button";
+    kattintas_rogzit(400, 300);
+    keret(100, 160, true);
+    EXPECT_EQ(j.kilep, 1) << "a new press, the button still held";
 }

@@ -3,6 +3,7 @@
 
 #include "grafika.h"
 #include "button.h"
+#include "kattintas.h"
 #include "screen_menu.h"
 #include "timers.h"
 
@@ -84,4 +85,34 @@ TEST_F(Fomenu, MenuKilepesGombEsHianyzoKepek)
     menu_lepes(ures);
     EXPECT_EQ(ures.kilep, 1);
     menu_vege(ures);
+}
+
+// Presses made and let go between two passes: each acts once, at the place
+// it was made, whatever the pointer and the button are at the pass. A press
+// made before the menu started is not the menu's.
+TEST_F(Fomenu, RecordedPressesActOnceAtTheirPlace)
+{
+    kattintas_rogzit(100, 340); // on the exit button, before the menu starts
+    Menu m{};
+    menu_kezdes(m);
+    mouse_x = 400; // on no button
+    mouse_y = 500;
+    mouse_b = 0;
+    EXPECT_EQ(menu_lepes(m), SEMMI) << "a press from before the menu";
+    kattintas_rogzit(100, 160); // start
+    kattintas_rogzit(219, 239); // top list
+    kattintas_rogzit(50, 160);  // just outside start
+    EXPECT_EQ(menu_lepes(m), INDITAS);
+    EXPECT_EQ(menu_lepes(m), TOPLISTA);
+    EXPECT_EQ(menu_lepes(m), SEMMI);
+    EXPECT_EQ(menu_lepes(m), SEMMI) << "each press is read once";
+    // The press's place wins over the pointer of the moment, held or not.
+    mouse_x = 100;
+    mouse_y = 160;
+    mouse_b = 1;
+    kattintas_rogzit(219, 239);
+    EXPECT_EQ(menu_lepes(m), TOPLISTA);
+    EXPECT_EQ(menu_lepes(m), INDITAS) << "then the held button, as ever";
+    EXPECT_EQ(m.kilep, 0);
+    menu_vege(m);
 }

@@ -3,6 +3,7 @@
 
 #include "grafika.h"
 #include "button.h"
+#include "kattintas.h"
 #include "screen_toplist.h"
 #include "timers.h"
 
@@ -69,6 +70,31 @@ TEST_F(ToplistaKepernyo, ToplistaVisszaGomb)
         EXPECT_EQ(t.kilepo, e.kilepo) << e.px << "," << e.py;
     }
     topf_vege(t);
+}
+
+// A press on the back button counts though it was let go before the pass;
+// the press that opened the list (read by the menu, or not) does not.
+TEST_F(ToplistaKepernyo, BackButtonTakesARecordedPress)
+{
+    Toplap t{};
+    kattintas_rogzit(400, 515);
+    topf_kezdes(t);
+    mouse_x = 10;
+    mouse_y = 10;
+    mouse_b = 0;
+    topf_lepes(t);
+    EXPECT_EQ(t.kilepo, 0) << "a press from before the screen";
+    kattintas_rogzit(300, 515); // beside the button
+    kattintas_rogzit(400, 515);
+    topf_lepes(t);
+    EXPECT_EQ(t.kilepo, 0);
+    topf_lepes(t);
+    EXPECT_EQ(t.kilepo, 1);
+    // A press left unread when the screen ends is not the menu's.
+    kattintas_rogzit(100, 160);
+    topf_vege(t);
+    Kattintas k;
+    EXPECT_FALSE(kattintas_kovetkezo(&k));
 }
 
 // The lightning cycle, turn by turn through the screen's own spin: a menu

@@ -1,0 +1,76 @@
+#include "kattintas.h"
+
+#include <allegro.h>
+
+#include <atomic>
+
+#include <X11/Xlibint.h>
+
+#include <xalleg.h>
+
+// One writer at a time (Xlib's own lock serialises the threads that read the
+// connection) and one reader (the main thread): a ring whose write and read
+// counts only grow, as the name entry's key presses.
+static Kattintas gyuru[KATTINTAS_HELY];
+static std::atomic<unsigned> irt{0};
+static std::atomic<unsigned> olvasott{0};
+
+void kattintas_rogzit(int x, int y)
+{
+    const unsigned i = irt.load(std::memory_order_relaxed);
+    if (i - olvasott.load(std::memory_order_acquire) >= KATTINTAS_HELY)
+        return; // nobody reads: the press is dropped rather than an unread one
+    gyuru[i % KATTINTAS_HELY] = {x, y};
+    irt.store(i + 1, std::memory_order_release);
+}
+
+void kattintas_x_esemeny(int tipus, unsigned gomb, int x, int y)
+{
+    if (tipus == ButtonPress && gomb == Button1)
+        kattintas_rogzit(x, y);
+}
+
+bool kattintas_kovetkezo(Kattintas *k)
+{
+    const unsigned o = olvasott.load(std::memory_order_relaxed);
+    if (o == irt.load(std::memory_order_acquire))
+        return false;
+    *k = gyuru[o % KATTINTAS_HELY];
+    olvasott.store(o + 1, std::memory_order_release);
+    return true;
+}
+
+void kattintas_torol() { olvasott.store(irt.load(std::memory_order_acquire), std::memory_order_release); }
+
+Eger eger_olvas()
+{
+    Kattintas k;
+    if (kattintas_kovetkezo(&k))
+        return {k.x, k.y, true, true};
+    return {mouse_x, mouse_y, (mouse_b & 1) != 0, false};
+}
+
+// Xlib turns each event read off the wire into an XEvent through the
+// display's table of converters; the press converter is wrapped so that every
+// press is seen exactly once, when it is read, before anyone handles it.
+using Atalakito = Bool (*)(Display *, XEvent *, xEvent *);
+static Atalakito eredeti = nullptr;
+
+static Bool atalakit(Display *d, XEvent *re, xEvent *wire)
+{
+    const Bool ok = eredeti(d, re, wire);
+    if (ok)
+        kattintas_x_esemeny(re->type, re->xbutton.button, re->xbutton.x, re->xbutton.y);
+    return ok;
+}
+
+void kattintas_figyel()
+{
+    if (!_xwin.display)
+        return;
+    Atalakito elozo = XESetWireToEvent(_xwin.display, ButtonPress, atalakit);
+    if (elozo != atalakit)
+        eredeti = elozo;
+}
+
+void kattintas_alaphelyzet() { kattintas_torol(); }

@@ -1,0 +1,97 @@
+// Presses of the left button recorded as they happen: which X events are
+// presses, order, the bound, forgetting, and what a pass acts on.
+#include "allegro_fixture.h"
+
+#include "kattintas.h"
+
+#include <X11/X.h>
+
+#include <utility>
+#include <vector>
+
+using Presses = MunkaTeszt;
+
+namespace {
+
+// Every unread press, oldest first.
+std::vector<std::pair<int, int>> all_unread()
+{
+    std::vector<std::pair<int, int>> v;
+    for (Kattintas k; kattintas_kovetkezo(&k);)
+        v.emplace_back(k.x, k.y);
+    return v;
+}
+
+} // namespace
+
+TEST_F(Presses, OnlyLeftButtonPressesAreRecordedInOrderAtTheirPlace)
+{
+    struct Event {
+        int type;
+        unsigned button;
+        int x, y;
+    };
+    const Event events[] = {
+        {ButtonPress, Button1, 10, 20},   {ButtonRelease, Button1, 11, 21},
+        {ButtonPress, Button3, 30, 40},   {ButtonPress, Button2, 50, 60},
+        {ButtonPress, Button4, 70, 80},   {MotionNotify, 0, 90, 100},
+        {ButtonPress, Button1, 799, 599}, {ButtonPress, Button1, 10, 20},
+    };
+    for (const Event &e : events)
+        kattintas_x_esemeny(e.type, e.button, e.x, e.y);
+    const std::vector<std::pair<int, int>> want = {{10, 20}, {799, 599}, {10, 20}};
+    EXPECT_EQ(all_unread(), want);
+}
+
+// Unread presses are kept up to the bound, the oldest first; later ones are
+// dropped until there is room again. Forgetting drops what is unread.
+TEST_F(Presses, BoundAndForget)
+{
+    std::vector<std::pair<int, int>> want;
+    for (int i = 0; i < KATTINTAS_HELY + 3; i++) {
+        kattintas_rogzit(i, 2 * i);
+        if (i < KATTINTAS_HELY)
+            want.emplace_back(i, 2 * i);
+    }
+    EXPECT_EQ(all_unread(), want);
+    kattintas_rogzit(5, 5);
+    EXPECT_EQ(all_unread(), (std::vector<std::pair<int, int>>{{5, 5}}));
+
+    kattintas_rogzit(1, 1);
+    kattintas_rogzit(2, 2);
+    kattintas_torol();
+    EXPECT_EQ(all_unread(), (std::vector<std::pair<int, int>>{}));
+    kattintas_rogzit(3, 3);
+    EXPECT_EQ(all_unread(), (std::vector<std::pair<int, int>>{{3, 3}}));
+}
+
+// A pass acts on the oldest press at its own place; with none waiting, on the
+// pointer and the button of this moment. Each press is read by one pass only.
+TEST_F(Presses, APassReadsOnePressElseTheButtonNow)
+{
+    mouse_x = 300;
+    mouse_y = 400;
+    mouse_b = 0;
+    kattintas_rogzit(10, 20);
+    kattintas_rogzit(30, 40);
+    struct Want {
+        int x, y;
+        bool down, press;
+    };
+    const Want passes[] = {{10, 20, true, true}, {30, 40, true, true}, {300, 400, false, false}};
+    for (const Want &w : passes) {
+        const Eger e = eger_olvas();
+        EXPECT_EQ(e.x, w.x);
+        EXPECT_EQ(e.y, w.y);
+        EXPECT_EQ(e.le, w.down);
+        EXPECT_EQ(e.nyomas, w.press);
+    }
+    // Held, with no press waiting (it was read by an earlier pass): down, as it always was.
+    mouse_b = 1;
+    const Eger held = eger_olvas();
+    EXPECT_TRUE(held.le);
+    EXPECT_FALSE(held.nyomas);
+    // Only the left button counts.
+    mouse_b = 2;
+    EXPECT_FALSE(eger_olvas().le);
+}
