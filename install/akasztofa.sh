@@ -31,8 +31,23 @@ esac
 program="$prefix/lib/${sub}akasztofa/akasztofa"
 shared="$prefix/share/${sub}akasztofa"
 
+# This launcher's own lines follow the player's language as the program's do,
+# from the program's catalogue, through gettext.sh (gettext-base); without it
+# they are in English. Each message is a template whose $names are filled in
+# after translation, so a folder's name is never read as part of a message.
+TEXTDOMAIN=akasztofa
+TEXTDOMAINDIR=$prefix/share/locale
+export TEXTDOMAIN TEXTDOMAINDIR
+if gettext_sh=$(command -v gettext.sh 2>/dev/null) && [ -n "$gettext_sh" ]; then
+    . "$gettext_sh"
+else
+    eval_gettext() { eval "printf '%s' \"$1\""; }
+fi
+# say TEMPLATE: one line of the launcher's on standard error.
+say() { printf '%s\n' "$(eval_gettext "$1")" >&2; }
+
 if [ ! -x "$program" ] || [ ! -d "$shared/Data" ]; then
-    echo "akasztofa: the installation under $prefix is incomplete" >&2
+    say 'akasztofa: the installation under $prefix is incomplete'
     exit 1
 fi
 
@@ -60,11 +75,11 @@ for arg in "$@"; do
         if [ "$arg" = --help ] && [ "$status" = 0 ]; then
             echo
             if [ -n "$dir" ]; then
-                echo "Started by this launcher, the game's current folder is the player's own:"
-                echo "  $dir (made at the first start)"
+                eval_gettext "Started by this launcher, the game's current folder is the player's own:"; echo
+                eval_gettext '  $dir (made at the first start)'; echo
             else
-                echo "Started by this launcher, the game's current folder is the player's own,"
-                echo "under XDG_DATA_HOME or HOME, neither of which is set to an absolute path."
+                eval_gettext "Started by this launcher, the game's current folder is the player's own,
+under XDG_DATA_HOME or HOME, neither of which is set to an absolute path."; echo
             fi
             break
         fi
@@ -73,11 +88,11 @@ for arg in "$@"; do
 done
 
 if [ -z "$dir" ]; then
-    echo "akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path" >&2
+    say 'akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path'
     exit 1
 fi
 if ! mkdir -p -- "$dir" 2>/dev/null && [ ! -d "$dir" ]; then
-    echo "akasztofa: cannot make the player's folder $dir" >&2
+    say "akasztofa: cannot make the player's folder \$dir"
     exit 1
 fi
 
@@ -88,7 +103,7 @@ if [ ! -e "$dir/top.top" ] && [ ! -L "$dir/top.top" ]; then
     if ! { cp -- "$shared/top.top" "$dir/top.top.$$" 2>/dev/null &&
         mv -f -- "$dir/top.top.$$" "$dir/top.top" 2>/dev/null; }; then
         rm -f -- "$dir/top.top.$$" 2>/dev/null || :
-        echo "akasztofa: could not copy the starting top list into $dir" >&2
+        say 'akasztofa: could not copy the starting top list into $dir'
     fi
 fi
 
@@ -117,7 +132,7 @@ relink() {
 fresh=true
 relink Data "$shared/Data" || fresh=false
 relink szavak.txt "$shared/szavak.txt" || fresh=false
-$fresh || echo "akasztofa: could not refresh the links to the installed files in $dir" >&2
+$fresh || say 'akasztofa: could not refresh the links to the installed files in $dir'
 
 cd "$dir"
 # A desktop game should idle: sleep between ticks instead of polling.

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The message catalogues' workflow (needs gettext):
-#   po/messages.sh pot FILE   the marked messages of src/ as a template in FILE
+#   po/messages.sh pot FILE   the marked messages of src/ and of the launcher
+#                             (install/akasztofa.sh) as a template in FILE
 #   po/messages.sh update     that template merged into every po/LANG.po of
 #                             po/LINGUAS: new messages come in untranslated,
 #                             changed ones fuzzy; then translate them by hand
@@ -14,6 +15,10 @@ pot() {
         --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: --add-location=file --sort-by-file \
         --package-name=akasztofa --msgid-bugs-address=akasztofa@example.org -o "$1")
     sed -i "s/charset=CHARSET/charset=UTF-8/" "$1"
+    # The installed launcher's own lines share the program's catalogue.
+    (cd "$top" && xgettext --language=Shell --keyword=say --from-code=UTF-8 --add-location=file \
+        --sort-by-file --join-existing --package-name=akasztofa \
+        --msgid-bugs-address=akasztofa@example.org -o "$1" install/akasztofa.sh)
 }
 
 case ${1:-} in

@@ -6,6 +6,7 @@
 #include "kep.h"
 #include "timers.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +18,15 @@ static void keret_betolt(Toplap &t)
 {
     const std::string fajl = std::string("villam") + t.i + ".bmp";
     std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal(fajl.c_str()).c_str());
+}
+
+// A name as the player typed it: the file keeps each space as '_', so that a
+// line stays one name and one number.
+static std::string latszo_nev(const char *nev)
+{
+    std::string s = nev;
+    std::replace(s.begin(), s.end(), '_', ' ');
+    return s;
 }
 
 void topf_kezdes(Toplap &t)
@@ -46,7 +56,7 @@ void topf_lepes(Toplap &t)
         const int feher = makecol(255, 255, 255);
         for (int n = 0; n < TOP_DB; n++)
             textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher, -1,
-                          "%d.%s  %d", n + 1, t.lista.nevek[n], t.lista.pontok[n]);
+                          "%d.%s  %d", n + 1, latszo_nev(t.lista.nevek[n]).c_str(), t.lista.pontok[n]);
         t.kocka = vscreen_kirajzol();
     } else {
         vscreen_ujra();

@@ -1,7 +1,7 @@
 #!/bin/sh
-# Every message marked in src/ has a translation in every catalogue of
-# po/LINGUAS, none of them fuzzy, and each compiles with its format strings
-# checked against the English ones.
+# Every message marked in src/ and in the launcher (install/akasztofa.sh) has
+# a translation in every catalogue of po/LINGUAS, none of them fuzzy, and each
+# compiles with its format strings checked against the English ones.
 #   tests/po_test.sh SOURCE_DIR
 set -eu
 src=$1
@@ -14,7 +14,7 @@ grep -v '^#' "$src/po/LINGUAS" | while read -r lang; do
     [ -n "$lang" ] || continue
     msgmerge --quiet -o "$work/$lang.po" "$src/po/$lang.po" "$work/akasztofa.pot"
     stats=$(LC_ALL=C msgfmt --check --statistics -o /dev/null "$work/$lang.po" 2>&1)
-    echo "$lang: $stats ($((ids - 1)) messages in src/)"
+    echo "$lang: $stats ($((ids - 1)) messages in src/ and the launcher)"
     case $stats in
         *untranslated* | *fuzzy* | *[Ww]arning* | *error*) exit 1 ;;
         "$((ids - 1)) translated message"*) ;;

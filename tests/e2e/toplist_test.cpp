@@ -30,7 +30,7 @@ const ListCase LISTS[] = {
      "ANNA 900\nBELA 800\nCILI 700\nDENES 600\nEVA 500\nFERI 400\nGIZI 300\nKIS_PETER 150\n"
      "IMRE 20\nJUCI 1\n",
      {{"ANNA", 900}, {"BELA", 800}, {"CILI", 700}, {"DENES", 600}, {"EVA", 500},
-      {"FERI", 400}, {"GIZI", 300}, {"KIS_PETER", 150}, {"IMRE", 20}, {"JUCI", 1}}},
+      {"FERI", 400}, {"GIZI", 300}, {"KIS PETER", 150}, {"IMRE", 20}, {"JUCI", 1}}},
     {"another full list",
      "ZOLI 5000\nYVETTE 4000\nXENIA 3000\nVILMOS 2500\nUBUL 2000\nTIBOR 1500\nSARA 1000\n"
      "RUDI 750\nPANNI 500\nOTTO 250\n",

@@ -148,6 +148,49 @@ run "the folder cannot be made" "$home" as-nobody
 [ "$(lines "$err")" = 1 ] || fail "not one line: $err"
 case $err in akasztofa:*"$dir"*) ;; *) fail "no clear message: $err" ;; esac
 
+# ---- The launcher's own lines in the player's language, from the program's catalogue ----
+# A folder name that looks like a command is printed as it is, never run,
+# with gettext.sh and with the plain English fallback (no gettext.sh on PATH).
+mkdir -p "$prefix/share/locale/hu/LC_MESSAGES" "$tmp/bin"
+msgfmt -o "$prefix/share/locale/hu/LC_MESSAGES/akasztofa.mo" "$src/po/hu.po"
+for t in readlink mkdir cp mv rm ln cat pwd env; do ln -s "$(command -v "$t")" "$tmp/bin/$t"; done
+. "$src/tools/lib/hu_locale.sh"
+odd_home='/tmp/$(touch PWNED)`touch PWNED2`'
+for lang in en hu; do
+    for path in "$PATH" "$tmp/bin"; do
+        case_name="--help in $lang, PATH=$path"
+        locale_env=(LC_ALL=C)
+        if [ "$lang" = hu ]; then
+            if ! hu_locale "$tmp/locale" 2>"$tmp/out/locale.err"; then
+                echo "SKIP: $case_name: $(cat "$tmp/out/locale.err")"
+                continue
+            fi
+            locale_env=(LOCPATH="$tmp/locale" LC_ALL=hu_HU.UTF-8)
+        fi
+        out=$(cd "$tmp/start" && env -u XDG_DATA_HOME -u LANGUAGE HOME="$odd_home" PATH="$path" \
+            "${locale_env[@]}" AKASZTOFA_STARTED="$tmp/out/started" "$prefix/bin/akasztofa" --help 2>&1)
+        [ ! -e "$tmp/start/PWNED" ] && [ ! -e "$tmp/start/PWNED2" ] || fail "a folder's name was run"
+        rm -f "$tmp/start/PWNED" "$tmp/start/PWNED2"
+        if [ "$lang" = hu ] && [ "$path" = "$PATH" ]; then
+            want="  $odd_home/.local/share/akasztofa (az elso inditaskor jon letre)"
+        else
+            want="  $odd_home/.local/share/akasztofa (made at the first start)"
+        fi
+        [ "$(printf '%s\n' "$out" | tail -1)" = "$want" ] || fail "last line of: $out"
+    done
+    case_name="HOME unset, in $lang"
+    if [ "$lang" = hu ] && [ -f "$tmp/locale/hu_HU.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ]; then
+        err=$(cd "$tmp/start" && env -u XDG_DATA_HOME -u HOME -u LANGUAGE LOCPATH="$tmp/locale" \
+            LC_ALL=hu_HU.UTF-8 "$prefix/bin/akasztofa" 2>&1 >/dev/null)
+        [ "$err" = "akasztofa: sem az XDG_DATA_HOME, sem a HOME nincs abszolut utvonalra allitva" ] ||
+            fail "not the Hungarian line: $err"
+    elif [ "$lang" = en ]; then
+        err=$(cd "$tmp/start" && env -u XDG_DATA_HOME -u HOME LC_ALL=C "$prefix/bin/akasztofa" 2>&1 >/dev/null)
+        [ "$err" = "akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path" ] ||
+            fail "not the English line: $err"
+    fi
+done
+
 if [ "$failures" -gt 0 ]; then
     echo "$failures failure(s)"
     exit 1

@@ -21,7 +21,8 @@ int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 
 TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
 {
-    fajl_ir("top.top", "ANNA 300\nBELA 250\nCILI 200\n");
+    // A space typed in a name is kept as '_' in the file and shown as a space.
+    fajl_ir("top.top", "ANNA 300\nBELA 250\nKIS_CILI 200\n");
     Toplap t{};
     topf_kezdes(t);
     mouse_x = 10;
@@ -31,7 +32,7 @@ TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
     clear_to_color(vart.get(), tesztszin("villam1.bmp"));
     blit(t.back, vart.get(), 0, 0, 315, 500, 170, 30);
     const int feher = makecol(255, 255, 255);
-    const std::vector<std::string> sorok = {"1.ANNA  300", "2.BELA  250", "3.CILI  200", "4.  0",
+    const std::vector<std::string> sorok = {"1.ANNA  300", "2.BELA  250", "3.KIS CILI  200", "4.  0",
                                             "5.  0",       "6.  0",       "7.  0",       "8.  0",
                                             "9.  0",       "10.  0"};
     for (int n = 0; n < 10; n++)
