@@ -33,7 +33,7 @@ grep -q '^Usage: akasztofa' out.txt || fail "no locale set, --help: $(cat out.tx
 run $hu "$program"
 [ "$status" != 0 ] || fail "hu, no display: status 0"
 here=$(pwd -P)
-expected="akasztofa: a jatek a(z) $here mappaban keresi a fajljait, de ott nincs (vagy nem olvashato) a Data mappa es a szavak.txt; inditsd a forrasbol a \"make run\", telepitve az \"akasztofa\" paranccsal
+expected="akasztofa: a jatek a(z) $here mappaban keresi a fajljait, de ott nincs (vagy nem olvashato) a Data mappa es a szavak.txt; inditsd a forrasbol a \"make run\" paranccsal, telepitve az \"akasztofa\" paranccsal
 akasztofa: az Allegro nem indult el: nincs grafikus rendszer (nincs beallitva a DISPLAY)"
 [ "$(cat err.txt)" = "$expected" ] || fail "hu, no display: $(cat err.txt)"
 
