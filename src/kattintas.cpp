@@ -53,12 +53,14 @@ Eger eger_olvas()
 // Xlib turns each event read off the wire into an XEvent through the
 // display's table of converters; the press converter is wrapped so that every
 // press is seen exactly once, when it is read, before anyone handles it.
+// Until the wrapped one is known, Xlib's own converter of core events stands
+// in: another thread may read a press the moment the wrapper is in place.
 using Atalakito = Bool (*)(Display *, XEvent *, xEvent *);
-static Atalakito eredeti = nullptr;
+static std::atomic<Atalakito> eredeti{_XWireToEvent};
 
 static Bool atalakit(Display *d, XEvent *re, xEvent *wire)
 {
-    const Bool ok = eredeti(d, re, wire);
+    const Bool ok = eredeti.load()(d, re, wire);
     if (ok)
         kattintas_x_esemeny(re->type, re->xbutton.button, re->xbutton.x, re->xbutton.y);
     return ok;
