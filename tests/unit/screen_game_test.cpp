@@ -271,6 +271,13 @@ TEST_F(Jatekmenet, TapsGuessOnceEachAtTheirPlace)
     EXPECT_EQ(j.pontszam, 50);
     EXPECT_EQ(j.elet, 1) << "each press guesses once";
 
+    // A press whose button stays held on the key for frames after: one guess.
+    kezd("kutya");
+    kattintas_rogzit(kx('b' - 'a'), ky('b' - 'a'));
+    for (int i = 0; i < 3; i++)
+        keret(kx('b' - 'a'), ky('b' - 'a'), true);
+    EXPECT_EQ(j.elet, 1);
+
     // b and c are in the word, s and t are not; the four keys meet at (120, 435).
     kezd("xbcbx");
     kattintas_rogzit(120, 435);
