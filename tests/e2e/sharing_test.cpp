@@ -264,11 +264,18 @@ public:
     {
         std::vector<TopLine> all = lines;
         all.resize(10, TopLine{"", 0});
-        click(Button::Top, what, [&](const BITMAP *s) { return toplist_diff(s, all); });
+        // A wrong list fails the test, but the game goes on to the win, so
+        // that what the win does to the files is seen too.
+        try {
+            click(Button::Top, what, [&](const BITMAP *s) { return toplist_diff(s, all); });
+        } catch (const std::runtime_error &e) {
+            ADD_FAILURE() << e.what();
+            button_up();
+        }
         click(Button::Back, "the main menu", [](const BITMAP *s) { return menu_diff(s); });
     }
 
-    double record_s = 0; // the last win's time from Return to the menu
+    double record_s = 1e9; // the last win's time from Return to the menu (not seen: very long)
 
 protected:
     void SetUp() override
@@ -484,14 +491,20 @@ TEST_P(SharingTest, NoOtherPlayerTurnsTheListAgainstThePlayer)
 
     const std::vector<std::string> alice = as(ALICE);
     wrapper_.insert(wrapper_.begin(), alice.begin(), alice.end());
-    start_at_menu();
-    look_at_top_list(c.shown, "the top list before the win");
-    record_s = play_a_win();
-    std::cout << c.label << ": the win was recorded in " << record_s << " s (Return to the menu)\n";
-    look_at_top_list(c.shown_after, "the top list after the win");
-    if (c.then)
-        c.then(*this, l);
-    leave_through_exit_button();
+    // What the files became is checked even when the screens went wrong.
+    try {
+        start_at_menu();
+        look_at_top_list(c.shown, "the top list before the win");
+        record_s = play_a_win();
+        std::cout << c.label << ": the win was recorded in " << record_s << " s (Return to the menu)\n";
+        look_at_top_list(c.shown_after, "the top list after the win");
+        if (c.then)
+            c.then(*this, l);
+        leave_through_exit_button();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+        game_.stop();
+    }
     const std::string err = game_stderr();
     EXPECT_EQ(static_cast<int>(std::count(err.begin(), err.end(), '\n')), c.stderr_lines) << err;
     c.check(*this, l);
