@@ -196,13 +196,11 @@ bool zar_fuggo_letrehoz(const std::string &cel, const std::string &sor)
     return false;
 }
 
-// Whether this user may remove `st` from the folder `mappa` (as unlink would
-// decide): without that, a pending file entered once would be entered again.
-static bool torolheto(const struct stat &st, const std::string &mappa, const struct stat &mst)
+// Whether this user may remove `st` from a folder it may write (as unlink
+// would decide): without that, a pending file entered once would be
+// entered again at every win.
+static bool torolheto(const struct stat &st, const struct stat &mst, uid_t en)
 {
-    if (faccessat(AT_FDCWD, mappa.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return false;
-    const uid_t en = geteuid();
     return !(mst.st_mode & S_ISVTX) || en == 0 || st.st_uid == en || mst.st_uid == en;
 }
 
@@ -214,6 +212,11 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
     const std::string mappa = per == std::string::npos ? "." : per == 0 ? "/" : cel.substr(0, per);
     std::vector<Fuggo> f;
     if (stat(mappa.c_str(), &mst) != 0)
+        return f;
+    // Asked once per look, not per file: a folder may hold very many.
+    const uid_t en = geteuid();
+    const bool irhato_mappa = faccessat(AT_FDCWD, mappa.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    if (mire == FuggoCel::BEIRAS && !irhato_mappa)
         return f;
     // Many files of one owner ask the user database once.
     std::map<uid_t, bool> irhat;
@@ -228,7 +231,7 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
             continue;
         }
         if (!van) {
-            if (x.st.st_uid != geteuid())
+            if (x.st.st_uid != en)
                 continue;
         } else {
             const auto talalt = irhat.find(x.st.st_uid);
@@ -237,7 +240,7 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
             if (!jo)
                 continue;
         }
-        if (mire == FuggoCel::BEIRAS && !torolheto(x.st, mappa, mst))
+        if (mire == FuggoCel::BEIRAS && !torolheto(x.st, mst, en))
             continue;
         f.push_back(std::move(x));
     }

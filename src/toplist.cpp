@@ -214,18 +214,18 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
 }
 
 // Results left by copies that could not wait are entered now, unless
-// another copy holds the lock (it does the same when it lets go). A pass
-// that enters nothing ends it: refused and unreadable files are not retried.
+// another copy holds the lock (it does the same when it lets go). The first
+// look is made without the lock, so that none is made with nothing waiting.
+// One pass of FUGGO_DB files at most: a flood of pending files costs a win
+// no more, and the rest waits for the next win or start.
 static void fuggok_utan(const char *fajl, const std::string &cel, bool szol)
 {
-    for (int kor = 0; kor < CSERE_KOROK && !zar_fuggok_valaszt(cel, FuggoCel::BEIRAS).empty(); kor++) {
-        Zar zar;
-        if (zar_var(lista(), cel, zar, 0, szol) != ZarAllapot::ZARVA)
-            return;
-        int bevitt;
-        if (!beir(fajl, cel, nullptr, szol, &bevitt) || bevitt == 0)
-            return;
-    }
+    if (zar_fuggok_valaszt(cel, FuggoCel::BEIRAS).empty())
+        return;
+    Zar zar;
+    int bevitt;
+    if (zar_var(lista(), cel, zar, 0, szol) == ZarAllapot::ZARVA)
+        beir(fajl, cel, nullptr, szol, &bevitt);
 }
 
 // The list's place, when it is a regular file with one name (or nothing
