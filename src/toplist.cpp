@@ -105,7 +105,7 @@ void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1])
 static const char *miert_nem(int hiba)
 {
     if (hiba == EPERM)
-        return _("another user's link, not followed");
+        return _("a link not followed: only the player's own links in the player's own folders are");
     if (hiba == EINVAL)
         return _("not a regular file");
     if (hiba == EMLINK)
