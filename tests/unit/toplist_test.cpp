@@ -869,7 +869,17 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
              chmod("k/top.top.lock", 0600);
              ASSERT_EQ(chown("k/top.top.lock", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
          }, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85); }},
-        {"mindenki altal nyithato zar", false, false, [] {
+        // A lock of the player's own from before (0644) is mended, not refused.
+        {"sajat regi zar", false, false, [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0664);
+             fajl_ir("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0644);
+         }, true, 0, [] {
+             EXPECT_EQ(mod("k/top.top.lock"), 0660u);
+             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+         }},
+        {"mindenki altal nyithato zar", true, false, [] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0664);
              fajl_ir("k/top.top.lock", "");
