@@ -216,8 +216,6 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
     // Asked once per look, not per file: a folder may hold very many.
     const uid_t en = geteuid();
     const bool irhato_mappa = faccessat(AT_FDCWD, mappa.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
-    if (mire == FuggoCel::BEIRAS && !irhato_mappa)
-        return f;
     // Many files of one owner ask the user database once.
     std::map<uid_t, bool> irhat;
     for (const std::string &ut : mintas_fajlok(cel, FUGGO_JEL)) {
@@ -240,7 +238,7 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
             if (!jo)
                 continue;
         }
-        if (mire == FuggoCel::BEIRAS && !torolheto(x.st, mst, en))
+        if (mire == FuggoCel::BEIRAS && !(irhato_mappa && torolheto(x.st, mst, en)))
             continue;
         f.push_back(std::move(x));
     }
