@@ -216,6 +216,9 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
     // Asked once per look, not per file: a folder may hold very many.
     const uid_t en = geteuid();
     const bool irhato_mappa = faccessat(AT_FDCWD, mappa.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    // This user's own files count when it may write the list now (the kernel
+    // knows its groups, also those the user database does not list).
+    const bool en_irhatom = van && faccessat(AT_FDCWD, cel.c_str(), W_OK, AT_EACCESS) == 0;
     // Many files of one owner ask the user database once.
     std::map<uid_t, bool> irhat;
     for (const std::string &ut : mintas_fajlok(cel, FUGGO_JEL)) {
@@ -233,8 +236,9 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
                 continue;
         } else {
             const auto talalt = irhat.find(x.st.st_uid);
-            const bool jo = talalt != irhat.end() ? talalt->second
-                                                  : (irhat[x.st.st_uid] = lista_irhatja(x.st.st_uid, lista));
+            const bool jo = (x.st.st_uid == en && en_irhatom) ||
+                            (talalt != irhat.end() ? talalt->second
+                                                   : (irhat[x.st.st_uid] = lista_irhatja(x.st.st_uid, lista)));
             if (!jo)
                 continue;
         }
