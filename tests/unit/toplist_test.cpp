@@ -836,6 +836,9 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
              fajl_ir("k/masik", SZAZTOL_TIZIG);
              ASSERT_EQ(link("k/masik", "k/top.top"), 0);
          }, false, 1, [] {
+             Toplista t;
+             toplista_olvas("k/top.top", t);
+             EXPECT_EQ(bejegyzesek(t), bejegyzesek_szovegbol("")) << "read as a missing list";
              EXPECT_EQ(fajl_olvas("k/masik"), SZAZTOL_TIZIG);
              EXPECT_EQ(lista_mappaban("k"), "masik top.top ") << "nothing made beside it";
          }},
