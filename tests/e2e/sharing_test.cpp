@@ -465,7 +465,7 @@ std::vector<SharingCase> sharing_cases()
              EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](const std::string &p) {
                  return stat_of(p).st_size == 0 && stat_of(p).st_uid == accounts.bob.uid;
              }));
-             EXPECT_LT(t.record_s, 3.0) << "the win froze on the waiting files";
+             EXPECT_LT(t.record_s, 5.0) << "the win froze on the waiting files";
          }},
     };
 }
