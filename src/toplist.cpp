@@ -214,13 +214,14 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
 }
 
 // Results left by copies that could not wait are entered now, unless
-// another copy holds the lock (it does the same when it lets go). The first
-// look is made without the lock, so that none is made with nothing waiting.
-// One pass of FUGGO_DB files at most: a flood of pending files costs a win
-// no more, and the rest waits for the next win or start.
-static void fuggok_utan(const char *fajl, const std::string &cel, bool szol)
+// another copy holds the lock (it does the same when it lets go). With
+// `elobb_nez` the first look is made without the lock, so that none is made
+// with nothing waiting. One pass of FUGGO_DB files at most: a flood of
+// pending files costs a win no more, and the rest waits for the next win
+// or start.
+static void fuggok_utan(const char *fajl, const std::string &cel, bool szol, bool elobb_nez)
 {
-    if (zar_fuggok_valaszt(cel, FuggoCel::BEIRAS).empty())
+    if (elobb_nez && zar_fuggok_valaszt(cel, FuggoCel::BEIRAS).empty())
         return;
     Zar zar;
     int bevitt;
@@ -245,7 +246,7 @@ void toplista_fuggok_beirasa(const char *fajl)
 {
     std::string cel;
     if (lista_helye(fajl, &cel))
-        fuggok_utan(fajl, cel, false);
+        fuggok_utan(fajl, cel, false, true);
 }
 
 void toplista_mutat(const char *fajl, Toplista &t)
@@ -277,11 +278,13 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
     sajat.pont = pont;
     bool jo;
     int bevitt;
+    bool zar_volt;
     {
         // Copies of the game take turns under the lock.
         Zar zar;
         const ZarAllapot allapot = zar_var(lista(), cel, zar, ZAR_VARAKOZAS_MS);
-        if (allapot == ZarAllapot::ZARVA) {
+        zar_volt = allapot == ZarAllapot::ZARVA;
+        if (zar_volt) {
             maradekok_torlese(cel);
             jo = beir(fajl, cel, &sajat, true, &bevitt);
         } else if (allapot == ZarAllapot::FOGLALT &&
@@ -299,6 +302,7 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
             jo = beir(fajl, cel, &sajat, true, &bevitt);
         }
     }
-    fuggok_utan(fajl, cel, false);
+    // The lock is there already when this copy held it: no look first.
+    fuggok_utan(fajl, cel, false, !zar_volt);
     return jo;
 }
