@@ -170,11 +170,9 @@ static void ketnevu_sor(const std::string &ut)
 // writes the list; then removes the pending files it entered. Called under
 // the lock, or without one where no lock can be had: then another copy's
 // list found in place of the one read is placed over again. With nothing
-// to enter the list is not written. How many pending results went in goes
-// to *bevitt.
-static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat, bool szol, int *bevitt)
+// to enter the list is not written. `szol`: lines on standard error.
+static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat, bool szol)
 {
-    *bevitt = 0;
     Elvart elvart;
     if (!tartalom_olvas(cel, TOPLISTA_KORLAT, &elvart.tartalom, &elvart.van)) {
         if (szol)
@@ -201,7 +199,6 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
         case Csere::KESZ:
             for (const std::string &ut : honnan)
                 zar_fuggo_torol(ut);
-            *bevitt = static_cast<int>(honnan.size());
             return true;
         case Csere::HIBA:
             return false;
@@ -224,9 +221,8 @@ static void fuggok_utan(const char *fajl, const std::string &cel, bool szol, boo
     if (elobb_nez && zar_fuggok_valaszt(cel, FuggoCel::BEIRAS).empty())
         return;
     Zar zar;
-    int bevitt;
     if (zar_var(lista(), cel, zar, 0, szol) == ZarAllapot::ZARVA)
-        beir(fajl, cel, nullptr, szol, &bevitt);
+        beir(fajl, cel, nullptr, szol);
 }
 
 // The list's place, when it is a regular file with one name (or nothing
@@ -277,7 +273,6 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
     nev_fajlba(nev, sajat.nev);
     sajat.pont = pont;
     bool jo;
-    int bevitt;
     bool zar_volt;
     {
         // Copies of the game take turns under the lock.
@@ -286,7 +281,7 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
         zar_volt = allapot == ZarAllapot::ZARVA;
         if (zar_volt) {
             maradekok_torlese(cel);
-            jo = beir(fajl, cel, &sajat, true, &bevitt);
+            jo = beir(fajl, cel, &sajat, true);
         } else if (allapot == ZarAllapot::FOGLALT &&
                    zar_fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n")) {
             // The holder (stopped, or slow) enters it when it lets go.
@@ -299,7 +294,7 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
                 std::fprintf(stderr, _("akasztofa: the top list's lock is taken (%s.lock), "
                                        "writing without a lock\n"),
                              cel.c_str());
-            jo = beir(fajl, cel, &sajat, true, &bevitt);
+            jo = beir(fajl, cel, &sajat, true);
         }
     }
     // The lock is there already when this copy held it: no look first.
