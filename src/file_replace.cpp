@@ -54,11 +54,12 @@ bool cel_utvonal(const char *fajl, std::string *cel)
             *cel = ut; // a file, or nothing yet: a new list goes here
             return true;
         }
-        // In a folder others may write, a link made by another user could
-        // point the write at any file of this user's.
+        // Only the player's own links, in the player's own folders: the
+        // owner of a shared folder could otherwise point the write at any
+        // file of the player's.
         if (stat(mappaja(ut).c_str(), &mappa) != 0)
             return false;
-        if (link.st_uid != geteuid() && link.st_uid != mappa.st_uid) {
+        if (link.st_uid != geteuid() || mappa.st_uid != geteuid()) {
             errno = EPERM;
             return false;
         }
@@ -76,8 +77,7 @@ bool cel_utvonal(const char *fajl, std::string *cel)
     return false;
 }
 
-// Reads at most `korlat` bytes from fd.
-static bool mind_olvas(int fd, long long korlat, std::string *s)
+bool mind_olvas(int fd, long long korlat, std::string *s)
 {
     char puffer[4096];
     while (static_cast<long long>(s->size()) < korlat) {
@@ -106,6 +106,10 @@ bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tarta
     bool jo = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (!jo)
         errno = EINVAL;
+    else if (st.st_nlink > 1) {
+        jo = false;
+        errno = EMLINK;
+    }
     jo = jo && mind_olvas(fd, korlat, tartalom);
     const int hiba = errno;
     close(fd);
@@ -267,6 +271,10 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
     }
     if (van && (fstat(irhato.fd, &regi) != 0 || !S_ISREG(regi.st_mode))) {
         iras_hiba(mi, fajl, _("not a regular file"));
+        return Csere::HIBA;
+    }
+    if (van && regi.st_nlink > 1) {
+        iras_hiba(mi, fajl, _("it has more than one name"));
         return Csere::HIBA;
     }
     // A new file beside the old one, put in its place only when complete:

@@ -2,7 +2,8 @@
 // game, and several players, may share: links followed only where their
 // owner can be trusted, a temporary file put in the file's place by an
 // exchange that shows what it displaced (or, where that cannot keep the
-// file's owner and group, a rewrite in place), leftovers of killed writers
+// file's owner and group, a rewrite in place), files with two names left
+// alone, leftovers of killed writers
 // removed. POSIX and the C library only. Used by the top-list file and by
 // its lock (lock.h).
 #ifndef AKASZTOFA_FILE_REPLACE_H
@@ -11,16 +12,18 @@
 #include <string>
 #include <vector>
 
-// Where the file really is. A link is followed only when it belongs to this
-// user or to the owner of the folder it lies in (the rule the kernel applies
-// in sticky folders), so another user's link cannot send the game's write to
-// a file of its choosing. False, with *cel undefined, for a link not followed
-// (or a loop of links).
+// Where the file really is. A link is followed only when it is this user's
+// own and lies in a folder of this user's: in a folder another user owns or
+// may write, the file must be a regular file, so nobody else's link can send
+// the game's write to a file of their choosing. False, with *cel undefined,
+// for a link not followed (errno EPERM) or a loop of links.
 bool cel_utvonal(const char *fajl, std::string *cel);
 
 // Reads the whole file at `cel` (already resolved: a link there is not
 // followed), at most `korlat` bytes. A missing file reads as empty with
-// *van false; the result is false only for something that is no regular file.
+// *van false; the result is false for something that is no regular file
+// (errno EINVAL) and for a file with more than one name (EMLINK): another
+// user's hard link to a private file is never read.
 bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tartalom, bool *van);
 
 // What a write expects to stand in the file's place: the content it read
@@ -39,7 +42,7 @@ enum class Csere {
 
 // Puts `szoveg` in the place of `cel` (the resolved path; `fajl` names it in
 // messages), flushed to disk first. Only a regular file that this user may
-// write is replaced; it keeps its owner, group and mode (a new file gets the
+// write, with one name, is replaced; it keeps its owner, group and mode (a new file gets the
 // umask's mode). With `elvart` null the file is simply replaced. With
 // `elvart` given, the content that stood in the file's place is compared with
 // it after the exchange; when another writer had changed it, the result is
@@ -65,6 +68,8 @@ std::string veletlen_nev(const std::string &cel, const char *jel);
 int ideiglenes_nyit(const std::string &cel, std::string *nev);
 // The paths beside `cel` named "<cel>" + `jel` + six letters or digits.
 std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel);
+// Reads at most `korlat` bytes from fd, appending them to *s.
+bool mind_olvas(int fd, long long korlat, std::string *s);
 // Writes all of `s` from the start of fd.
 bool mind_kiir(int fd, const std::string &s);
 

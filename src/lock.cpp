@@ -7,10 +7,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 constexpr long ZAR_PROBA_MS = 10; // how often a busy lock is tried again
@@ -24,30 +26,121 @@ Zar::~Zar()
         close(fd); // releases the lock
 }
 
-ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakozas_ms)
+// Whether user `uid` belongs to group `gid`, by the user database: the
+// group a file happens to have proves nothing about who made it.
+static bool csoport_tagja(uid_t uid, gid_t gid)
 {
-    // Opened without following a link, and only as a regular file: a lock
-    // planted by another user creates nothing and opens nothing of ours. It
-    // may be opened read-only: flock needs no write access.
-    const std::string ut = cel + ".lock";
-    int fd = open(ut.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    std::vector<char> puffer(16384);
+    passwd pw, *p = nullptr;
+    if (getpwuid_r(uid, &pw, puffer.data(), puffer.size(), &p) != 0 || !p)
+        return false;
+    if (p->pw_gid == gid)
+        return true;
+    int n = 64;
+    std::vector<gid_t> csoportok(static_cast<std::size_t>(n));
+    while (getgrouplist(p->pw_name, p->pw_gid, csoportok.data(), &n) < 0) {
+        if (n <= static_cast<int>(csoportok.size()))
+            return false;
+        csoportok.resize(static_cast<std::size_t>(n));
+    }
+    return std::find(csoportok.begin(), csoportok.begin() + n, gid) != csoportok.begin() + n;
+}
+
+bool lista_irhatja(uid_t uid, const struct stat &lista)
+{
+    return uid == 0 || uid == lista.st_uid || (lista.st_mode & S_IWOTH) ||
+           ((lista.st_mode & S_IWGRP) && csoport_tagja(uid, lista.st_gid));
+}
+
+// The bits a lock beside `lista` may have: only those of the list's writers,
+// so that nobody who may not write the list can open it and hold it.
+static mode_t zar_modja(const struct stat &lista)
+{
+    mode_t m = 0600;
+    if (lista.st_mode & S_IWGRP)
+        m |= 0060;
+    if (lista.st_mode & S_IWOTH)
+        m |= 0006;
+    return m;
+}
+
+// Whether only the list's writers can open the lock `zar` (and hold it).
+static bool zar_sajat(const struct stat &zar, const struct stat &lista)
+{
+    // Its owner can open it whatever its mode (this user is no stranger to itself).
+    if (zar.st_uid != geteuid() && !lista_irhatja(zar.st_uid, lista))
+        return false;
+    if (lista.st_mode & S_IWOTH)
+        return true;
+    if (zar.st_mode & 0006)
+        return false;
+    return !(zar.st_mode & 0060) || ((lista.st_mode & S_IWGRP) && zar.st_gid == lista.st_gid);
+}
+
+// Opens (or makes) the lock file; -1 with errno set otherwise. A new one gets
+// the list's group and its writers' bits, whatever the umask.
+static int zar_nyit(const std::string &ut, const struct stat *lista)
+{
+    int fd = open(ut.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        if (!lista) {
+            const mode_t maszk = umask(0);
+            umask(maszk);
+            (void)!fchmod(fd, 0666 & ~maszk);
+            return fd;
+        }
+        mode_t m = zar_modja(*lista);
+        struct stat st;
+        if (fchown(fd, static_cast<uid_t>(-1), lista->st_gid) != 0 &&
+            (fstat(fd, &st) != 0 || st.st_gid != lista->st_gid) && !(lista->st_mode & S_IWOTH))
+            m &= ~static_cast<mode_t>(0060); // a group of our own is no group of the list's
+        (void)!fchmod(fd, m);
+        return fd;
+    }
+    if (errno != EEXIST)
+        return -1;
+    // It may be opened read-only: flock needs no write access.
+    fd = open(ut.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
         fd = open(ut.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    return fd;
+}
+
+ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakozas_ms, bool szol)
+{
+    // Opened without following a link, and only as a regular file: a lock
+    // planted by another user creates nothing and opens nothing of ours.
+    const std::string ut = cel + ".lock";
+    struct stat lista;
+    const bool van = lstat(cel.c_str(), &lista) == 0;
+    int fd = zar_nyit(ut, van ? &lista : nullptr);
     struct stat st;
-    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        close(fd);
-        fd = -1;
-        errno = ELOOP;
-    }
-    if (fd < 0) {
+    const char *miert = nullptr;
+    if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)))
+        miert = _("not a regular file");
+    else if (fd >= 0 && st.st_nlink > 1)
+        miert = _("it has more than one name");
+    else if (fd >= 0 && van && !zar_sajat(st, lista)) {
+        // One of ours from before (or one the umask opened up) is mended.
+        if (st.st_uid == geteuid() && fchmod(fd, zar_modja(lista)) == 0 && fstat(fd, &st) == 0 &&
+            zar_sajat(st, lista))
+            miert = nullptr;
+        else
+            miert = _("others than the list's writers may hold it");
+    } else if (fd < 0 && (errno == ELOOP || errno == ENXIO || errno == EISDIR))
+        miert = _("not a regular file");
+    if (miert) {
         // No lock can be made in a folder this user may not write: that is
-        // no fault. A link or a special file in its place is.
-        if (errno == ELOOP || errno == ENXIO || errno == EISDIR)
-            std::fprintf(stderr, _("akasztofa: the lock of %s is not a regular file (%s), "
-                                   "writing without a lock\n"),
-                         mi, ut.c_str());
+        // no fault. A link, a special file or a lock of strangers is.
+        if (szol)
+            std::fprintf(stderr, _("akasztofa: the lock of %s is refused (%s): %s, writing without a lock\n"),
+                         mi, ut.c_str(), miert);
+        if (fd >= 0)
+            close(fd);
         return ZarAllapot::NINCS;
     }
+    if (fd < 0)
+        return ZarAllapot::NINCS;
     z.fd = fd;
     timespec kezdet, most;
     clock_gettime(CLOCK_MONOTONIC, &kezdet);
@@ -103,54 +196,95 @@ bool zar_fuggo_letrehoz(const std::string &cel, const std::string &sor)
     return false;
 }
 
-// Whether the owner of a pending file could have written the list itself:
-// otherwise a player who may only make files in a shared folder could put
-// results into a list that is not theirs to write.
-static bool beirhato(const struct stat &fuggo, const struct stat *lista)
+// Whether this user may remove `st` from a folder it may write (as unlink
+// would decide): without that, a pending file entered once would be
+// entered again at every win.
+static bool torolheto(const struct stat &st, const struct stat &mst, uid_t en)
 {
-    if (fuggo.st_uid == geteuid())
-        return true;
-    if (!lista)
-        return false;
-    return fuggo.st_uid == lista->st_uid || (lista->st_mode & S_IWOTH) ||
-           ((lista->st_mode & S_IWGRP) && fuggo.st_gid == lista->st_gid);
+    return !(mst.st_mode & S_ISVTX) || en == 0 || st.st_uid == en || mst.st_uid == en;
+}
+
+std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std::string *ketnevu)
+{
+    struct stat lista, mst;
+    const bool van = lstat(cel.c_str(), &lista) == 0;
+    const std::size_t per = cel.rfind('/');
+    const std::string mappa = per == std::string::npos ? "." : per == 0 ? "/" : cel.substr(0, per);
+    std::vector<Fuggo> f;
+    if (stat(mappa.c_str(), &mst) != 0)
+        return f;
+    // Asked once per look, not per file: a folder may hold very many.
+    const uid_t en = geteuid();
+    const bool irhato_mappa = faccessat(AT_FDCWD, mappa.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    // This user's own files count when it may write the list now (the kernel
+    // knows its groups, also those the user database does not list).
+    const bool en_irhatom = van && faccessat(AT_FDCWD, cel.c_str(), W_OK, AT_EACCESS) == 0;
+    // Many files of one owner ask the user database once.
+    std::map<uid_t, bool> irhat;
+    for (const std::string &ut : mintas_fajlok(cel, FUGGO_JEL)) {
+        Fuggo x{ut, {}};
+        if (lstat(ut.c_str(), &x.st) != 0 || !S_ISREG(x.st.st_mode) || x.st.st_size == 0)
+            continue;
+        if (x.st.st_nlink > 1) {
+            // Another user's hard link to a file of this user's: not read, not touched.
+            if (ketnevu && ketnevu->empty())
+                *ketnevu = ut;
+            continue;
+        }
+        if (!van) {
+            if (x.st.st_uid != en)
+                continue;
+        } else {
+            const auto talalt = irhat.find(x.st.st_uid);
+            const bool jo = (x.st.st_uid == en && en_irhatom) ||
+                            (talalt != irhat.end() ? talalt->second
+                                                   : (irhat[x.st.st_uid] = lista_irhatja(x.st.st_uid, lista)));
+            if (!jo)
+                continue;
+        }
+        if (mire == FuggoCel::BEIRAS && !(irhato_mappa && torolheto(x.st, mst, en)))
+            continue;
+        f.push_back(std::move(x));
+    }
+    const auto regebbi = [](const Fuggo &a, const Fuggo &b) {
+        if (a.st.st_mtim.tv_sec != b.st.st_mtim.tv_sec)
+            return a.st.st_mtim.tv_sec < b.st.st_mtim.tv_sec;
+        if (a.st.st_mtim.tv_nsec != b.st.st_mtim.tv_nsec)
+            return a.st.st_mtim.tv_nsec < b.st.st_mtim.tv_nsec;
+        return a.ut < b.ut;
+    };
+    if (f.size() > static_cast<std::size_t>(FUGGO_DB)) {
+        std::partial_sort(f.begin(), f.begin() + FUGGO_DB, f.end(), regebbi);
+        f.resize(FUGGO_DB);
+    } else {
+        std::sort(f.begin(), f.end(), regebbi);
+    }
+    return f;
 }
 
 std::vector<std::string> zar_fuggok(const std::string &cel)
 {
-    struct Fuggo {
-        timespec ido;
-        std::string ut;
-    };
-    struct stat lista;
-    const bool van = lstat(cel.c_str(), &lista) == 0;
-    std::vector<Fuggo> f;
-    for (const std::string &ut : mintas_fajlok(cel, FUGGO_JEL)) {
-        struct stat st;
-        if (lstat(ut.c_str(), &st) == 0 && S_ISREG(st.st_mode) && beirhato(st, van ? &lista : nullptr))
-            f.push_back({st.st_mtim, ut});
-    }
-    std::sort(f.begin(), f.end(), [](const Fuggo &a, const Fuggo &b) {
-        if (a.ido.tv_sec != b.ido.tv_sec)
-            return a.ido.tv_sec < b.ido.tv_sec;
-        if (a.ido.tv_nsec != b.ido.tv_nsec)
-            return a.ido.tv_nsec < b.ido.tv_nsec;
-        return a.ut < b.ut;
-    });
     std::vector<std::string> utak;
-    for (const Fuggo &x : f)
+    for (const Fuggo &x : zar_fuggok_valaszt(cel, FuggoCel::BEIRAS))
         utak.push_back(x.ut);
     return utak;
 }
 
+bool zar_fuggo_olvas(const Fuggo &f, long long korlat, std::string *sor)
+{
+    // The name may have been given to another file since it was chosen.
+    Leiro fd;
+    fd.fd = open(f.ut.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    if (fd.fd < 0 || fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+        st.st_dev != f.st.st_dev || st.st_ino != f.st.st_ino || st.st_uid != f.st.st_uid)
+        return false;
+    return mind_olvas(fd.fd, korlat, sor);
+}
+
 void zar_fuggo_torol(const std::string &ut)
 {
-    if (unlink(ut.c_str()) == 0 || errno == ENOENT)
-        return;
-    // An empty pending file enters nothing; its owner's next write removes it.
-    const int fd = open(ut.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        (void)!ftruncate(fd, 0);
-        close(fd);
-    }
+    // Only the name goes: nothing is ever emptied or cut through a name in
+    // a shared folder.
+    unlink(ut.c_str());
 }

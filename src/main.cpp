@@ -9,6 +9,7 @@
 #include "options.h"
 #include "screen_menu.h"
 #include "timers.h"
+#include "toplist.h"
 #include "uzenet.h"
 
 #include <csignal>
@@ -26,6 +27,7 @@ int main(int argc, char *argv[])
         return opciok_kiir(o);
     // Started from the wrong folder the game still opens, with a line saying so.
     std::fputs(munkamappa_hiany().c_str(), stderr);
+    toplista_fuggok_beirasa(TOP_FAJL); // results other copies left waiting go in now
     if (o.alacsony_fogyasztas)
         alacsony_fogyasztas_be(); // on failure it says so, and the game polls as without it
     if (grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)

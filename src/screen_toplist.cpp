@@ -41,7 +41,7 @@ void topf_kezdes(Toplap &t)
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
     t.lo = 0;
-    toplista_olvas(TOP_FAJL, t.lista);
+    toplista_mutat(TOP_FAJL, t.lista);
 }
 
 void topf_lepes(Toplap &t)

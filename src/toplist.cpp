@@ -105,9 +105,11 @@ void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1])
 static const char *miert_nem(int hiba)
 {
     if (hiba == EPERM)
-        return _("another user's link, not followed");
+        return _("a link not followed: only the player's own links in the player's own folders are");
     if (hiba == EINVAL)
         return _("not a regular file");
+    if (hiba == EMLINK)
+        return _("it has more than one name");
     return std::strerror(hiba);
 }
 
@@ -128,11 +130,10 @@ struct Eredmeny {
 };
 
 // The result a pending file holds; false for one that holds none.
-static bool fuggo_olvas(const std::string &ut, Eredmeny &e)
+static bool fuggo_olvas(const Fuggo &f, Eredmeny &e)
 {
     std::string szoveg;
-    bool van;
-    if (!tartalom_olvas(ut, FUGGO_KORLAT, &szoveg, &van) || szoveg.empty())
+    if (!zar_fuggo_olvas(f, FUGGO_KORLAT, &szoveg) || szoveg.empty())
         return false;
     Toplista t;
     szovegbol(szoveg, t);
@@ -143,26 +144,51 @@ static bool fuggo_olvas(const std::string &ut, Eredmeny &e)
     return true;
 }
 
+// The results of the chosen pending files, oldest first, and the files they came from.
+static void fuggok_olvasasa(const std::vector<Fuggo> &fuggok, std::vector<Eredmeny> &sor,
+                            std::vector<std::string> &honnan)
+{
+    for (const Fuggo &f : fuggok) {
+        Eredmeny e;
+        if (fuggo_olvas(f, e)) {
+            sor.push_back(e);
+            honnan.push_back(f.ut);
+        }
+    }
+}
+
+// One line for a pending file with two names (another user's hard link).
+static void ketnevu_sor(const std::string &ut)
+{
+    if (!ut.empty())
+        std::fprintf(stderr, _("akasztofa: a waiting result of the top list has more than one name, "
+                               "left alone (%s)\n"),
+                     ut.c_str());
+}
+
 // Places the pending results, oldest first, then `sajat` (when given), and
 // writes the list; then removes the pending files it entered. Called under
 // the lock, or without one where no lock can be had: then another copy's
-// list found in place of the one read is placed over again.
-static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat)
+// list found in place of the one read is placed over again. With nothing
+// to enter the list is not written. `szol`: lines on standard error.
+static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat, bool szol)
 {
     Elvart elvart;
     if (!tartalom_olvas(cel, TOPLISTA_KORLAT, &elvart.tartalom, &elvart.van)) {
-        iras_hiba(lista(), fajl, miert_nem(errno));
+        if (szol)
+            iras_hiba(lista(), fajl, miert_nem(errno));
         return false;
     }
+    std::string ketnevu;
     std::vector<Eredmeny> sor;
-    const std::vector<std::string> fuggok = zar_fuggok(cel);
-    for (const std::string &ut : fuggok) {
-        Eredmeny e;
-        if (fuggo_olvas(ut, e))
-            sor.push_back(e);
-    }
+    std::vector<std::string> honnan;
+    fuggok_olvasasa(zar_fuggok_valaszt(cel, FuggoCel::BEIRAS, &ketnevu), sor, honnan);
+    if (szol)
+        ketnevu_sor(ketnevu);
     if (sajat)
         sor.push_back(*sajat);
+    if (sor.empty())
+        return true;
     std::string alap = elvart.tartalom;
     for (int kor = 0; kor < CSERE_KOROK; kor++) {
         Toplista t;
@@ -171,7 +197,7 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
             toplista_elhelyez(t, e.nev, e.pont);
         switch (fajl_csere(lista(), fajl, cel, szovegge(t), &elvart, &alap)) {
         case Csere::KESZ:
-            for (const std::string &ut : fuggok)
+            for (const std::string &ut : honnan)
                 zar_fuggo_torol(ut);
             return true;
         case Csere::HIBA:
@@ -184,45 +210,78 @@ static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat
     return false;
 }
 
-// After the lock is let go: results left meanwhile by copies that could not
-// wait are entered now, unless another copy holds the lock again (it does
-// the same when it lets go). So no pending result waits for a copy that has
-// finished.
-static void fuggok_utan(const char *fajl, const std::string &cel)
+// Results left by copies that could not wait are entered now, unless
+// another copy holds the lock (it does the same when it lets go). With
+// `elobb_nez` the first look is made without the lock, so that none is made
+// with nothing waiting. One pass of FUGGO_DB files at most: a flood of
+// pending files costs a win no more, and the rest waits for the next win
+// or start.
+static void fuggok_utan(const char *fajl, const std::string &cel, bool szol, bool elobb_nez)
 {
-    for (int kor = 0; kor < CSERE_KOROK && !zar_fuggok(cel).empty(); kor++) {
-        Zar zar;
-        if (zar_var(lista(), cel, zar, 0) != ZarAllapot::ZARVA)
-            return;
-        beir(fajl, cel, nullptr);
-    }
+    if (elobb_nez && zar_fuggok_valaszt(cel, FuggoCel::BEIRAS).empty())
+        return;
+    Zar zar;
+    if (zar_var(lista(), cel, zar, 0, szol) == ZarAllapot::ZARVA)
+        beir(fajl, cel, nullptr, szol);
+}
+
+// The list's place, when it is a regular file with one name (or nothing
+// yet); otherwise false, errno saying why.
+static bool lista_helye(const char *fajl, std::string *cel)
+{
+    if (!cel_utvonal(fajl, cel))
+        return false;
+    struct stat st;
+    if (lstat(cel->c_str(), &st) != 0)
+        return true;
+    errno = !S_ISREG(st.st_mode) ? EINVAL : st.st_nlink > 1 ? EMLINK : 0;
+    return errno == 0;
+}
+
+void toplista_fuggok_beirasa(const char *fajl)
+{
+    std::string cel;
+    if (lista_helye(fajl, &cel))
+        fuggok_utan(fajl, cel, false, true);
+}
+
+void toplista_mutat(const char *fajl, Toplista &t)
+{
+    toplista_fuggok_beirasa(fajl);
+    toplista_olvas(fajl, t);
+    std::string cel;
+    if (!lista_helye(fajl, &cel))
+        return;
+    // Those still waiting (another copy holds the lock) are shown placed.
+    std::vector<Eredmeny> sor;
+    std::vector<std::string> honnan;
+    fuggok_olvasasa(zar_fuggok_valaszt(cel, FuggoCel::MUTATAS), sor, honnan);
+    for (const Eredmeny &e : sor)
+        toplista_elhelyez(t, e.nev, e.pont);
 }
 
 bool toplista_frissit(const char *fajl, const char *nev, int pont)
 {
+    // Nothing is made beside something that is no list (a FIFO, /dev/zero,
+    // a file with two names).
     std::string cel;
-    if (!cel_utvonal(fajl, &cel)) {
+    if (!lista_helye(fajl, &cel)) {
         iras_hiba(lista(), fajl, miert_nem(errno));
-        return false;
-    }
-    // Nothing is made beside something that is no list (a FIFO, /dev/zero).
-    struct stat st;
-    const bool van = lstat(cel.c_str(), &st) == 0;
-    if (van && !S_ISREG(st.st_mode)) {
-        iras_hiba(lista(), fajl, miert_nem(EINVAL));
         return false;
     }
     Eredmeny sajat;
     nev_fajlba(nev, sajat.nev);
     sajat.pont = pont;
     bool jo;
+    bool zar_volt;
     {
         // Copies of the game take turns under the lock.
         Zar zar;
         const ZarAllapot allapot = zar_var(lista(), cel, zar, ZAR_VARAKOZAS_MS);
-        if (allapot == ZarAllapot::ZARVA) {
+        zar_volt = allapot == ZarAllapot::ZARVA;
+        if (zar_volt) {
             maradekok_torlese(cel);
-            jo = beir(fajl, cel, &sajat);
+            jo = beir(fajl, cel, &sajat, true);
         } else if (allapot == ZarAllapot::FOGLALT &&
                    zar_fuggo_letrehoz(cel, std::string(sajat.nev) + " " + std::to_string(pont) + "\n")) {
             // The holder (stopped, or slow) enters it when it lets go.
@@ -235,9 +294,10 @@ bool toplista_frissit(const char *fajl, const char *nev, int pont)
                 std::fprintf(stderr, _("akasztofa: the top list's lock is taken (%s.lock), "
                                        "writing without a lock\n"),
                              cel.c_str());
-            jo = beir(fajl, cel, &sajat);
+            jo = beir(fajl, cel, &sajat, true);
         }
     }
-    fuggok_utan(fajl, cel);
+    // The lock is there already when this copy held it: no look first.
+    fuggok_utan(fajl, cel, false, !zar_volt);
     return jo;
 }

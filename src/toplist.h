@@ -19,9 +19,18 @@ struct Toplista {
 };
 
 // Fills all ten entries from the file; what it does not supply is an empty name with 0.
-// Another user's link, or anything but a regular file, reads as a missing list;
-// a byte-order mark is skipped.
+// A link that is not the player's own in a folder of the player's, anything
+// but a regular file, or a file with two names, reads as a missing list; a
+// byte-order mark is skipped.
 void toplista_olvas(const char *fajl, Toplista &t);
+// For the top-list screen: enters the waiting results when the lock is free
+// (toplista_fuggok_beirasa), then reads the list with those still waiting
+// placed in it as they will be entered. Writes nothing more; says nothing.
+void toplista_mutat(const char *fajl, Toplista &t);
+// For the start of the game: enters the results other copies left waiting,
+// when the lock is free at once; otherwise, or with none waiting, does
+// nothing (no lock is made). Says nothing on standard error.
+void toplista_fuggok_beirasa(const char *fajl);
 // The same from an open file; NULL reads as an empty file.
 void toplista_olvas_fajlbol(std::FILE *f, Toplista &t);
 // The placement rule: the new result overwrites the entry it beats.
@@ -39,10 +48,12 @@ bool toplista_ir(const char *fajl, const Toplista &t);
 // on the way. Copies take turns under a lock beside the list, waited for
 // ZAR_VARAKOZAS_MS at most. A copy that waited that long leaves its result in a
 // pending file beside the list (one line on standard error) and goes on;
-// whoever holds the lock enters pending results before its own, and again
-// after it lets go. Under the lock, temporary files left by killed writers
-// are removed. Nothing is written through another user's link (one line);
-// nothing is made beside a list that is no regular file.
+// whoever holds the lock enters pending results (the oldest FUGGO_DB of
+// those whose owners may write the list) before its own, and again after it
+// lets go. Under the lock, temporary files left by killed writers are
+// removed. Nothing is written through a link not the player's own (one
+// line); nothing is made beside a list that is no regular file or has two
+// names.
 bool toplista_frissit(const char *fajl, const char *nev, int pont);
 // The form a name takes in the file: one token (spaces become '_'), never empty.
 void nev_fajlba(const char *nev, char (&kimenet)[NEV_MAX + 1]);

@@ -96,12 +96,15 @@ std::string pending(const std::string &w)
 std::vector<WriteCase> write_cases()
 {
     return {
+        // The player's own link in the player's own folder is followed.
         {"LinkedTopList",
          [](const std::string &w) {
              fs::create_directory(w + "/real");
              chmod((w + "/real").c_str(), 0777);
              put(w + "/real/top.top", TOP, 0666);
              fs::create_symlink("real/top.top", w + "/top.top");
+             ASSERT_EQ(lchown((w + "/top.top").c_str(), NOBODY, NOBODY), 0);
+             ASSERT_EQ(chown(w.c_str(), NOBODY, NOBODY), 0);
          },
          Shown::TheList, true, 0,
          [](const std::string &w) {
@@ -170,9 +173,28 @@ std::vector<WriteCase> write_cases()
              EXPECT_TRUE(is(w + "/top.top.lock", S_IFLNK));
              EXPECT_EQ(slurp(w + "/top.top").substr(0, std::strlen(TOP_WON)), TOP_WON);
          }},
+        // Even the player's own link is not followed in a folder another
+        // user owns: whoever owns the folder could put another link there.
         {"ThePlayersOwnLinkInAStickyFolder",
          [](const std::string &w) {
              chmod(w.c_str(), 01777);
+             fs::create_directory(w + "/real");
+             chmod((w + "/real").c_str(), 0777);
+             put(w + "/real/top.top", TOP, 0666);
+             fs::create_symlink("real/top.top", w + "/top.top");
+             ASSERT_EQ(lchown((w + "/top.top").c_str(), NOBODY, NOBODY), 0);
+         },
+         Shown::Empty, false, 1,
+         [](const std::string &w) {
+             EXPECT_TRUE(is(w + "/top.top", S_IFLNK));
+             EXPECT_EQ(slurp(w + "/real/top.top"), TOP);
+             EXPECT_FALSE(fs::exists(w + "/real/top.top.lock"));
+         }},
+        // The same link in a sticky folder of the player's own is followed.
+        {"ThePlayersOwnLinkInTheirOwnStickyFolder",
+         [](const std::string &w) {
+             chmod(w.c_str(), 01777);
+             ASSERT_EQ(chown(w.c_str(), NOBODY, NOBODY), 0);
              fs::create_directory(w + "/real");
              chmod((w + "/real").c_str(), 0777);
              put(w + "/real/top.top", TOP, 0666);

@@ -779,3 +779,181 @@ TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
     EXPECT_EQ(fajl_olvas("k/sajat"), "titok\n");
     ASSERT_TRUE(eltavolit("k"));
 }
+
+// ---- A list shared with other players ---------------------------------------------
+
+namespace {
+
+// A win of "UJ" with 85 over SZAZTOL_TIZIG, and nothing else.
+const char *const CSAK_UJ_85 = "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
+
+// The ten entries a list's text gives, read without a file.
+std::vector<Bejegyzes> bejegyzesek_szovegbol(const std::string &szoveg)
+{
+    std::FILE *f = fmemopen(const_cast<char *>(szoveg.data()), szoveg.size(), "r");
+    Toplista t;
+    toplista_olvas_fajlbol(f, t);
+    std::fclose(f);
+    return bejegyzesek(t);
+}
+
+// Gives `ut` the modification time `mp` seconds after the epoch.
+void mtime(const std::string &ut, long mp)
+{
+    const timespec t[2] = {{mp, 0}, {mp, 0}};
+    utimensat(AT_FDCWD, ut.c_str(), t, AT_SYMLINK_NOFOLLOW);
+}
+
+} // namespace
+
+// Files that other players leave beside the list, each row a win of 85 by
+// the player in folder "k". Rows that need another user id than the test's
+// own skip as an ordinary user.
+TEST_F(Toplistafajl, MasJatekosokFajljai)
+{
+    struct Eset {
+        const char *nev;
+        bool masik_felhasznalo;          // needs root: files of another uid
+        bool jogok_nelkul;               // the win runs as "nobody"
+        std::function<void()> keszit;
+        bool siker;                      // toplista_frissit's result
+        int hibasorok;
+        std::function<void()> ellenoriz;
+    };
+    const Eset esetek[] = {
+        // A second name of a private file: never read, never touched.
+        {"ket nevu fuggo eredmeny", false, false, [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             fajl_ir("k/titok", "PIN 4821\n");
+             chmod("k/titok", 0600);
+             ASSERT_EQ(link("k/titok", "k/top.top.pending-Titok1"), 0);
+         }, true, 1, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+             EXPECT_EQ(fajl_olvas("k/titok"), "PIN 4821\n");
+             EXPECT_EQ(fajl_olvas("k/top.top.pending-Titok1"), "PIN 4821\n");
+         }},
+        {"ket nevu lista", false, false, [] {
+             fajl_ir("k/masik", SZAZTOL_TIZIG);
+             ASSERT_EQ(link("k/masik", "k/top.top"), 0);
+         }, false, 1, [] {
+             Toplista t;
+             toplista_olvas("k/top.top", t);
+             EXPECT_EQ(bejegyzesek(t), bejegyzesek_szovegbol("")) << "read as a missing list";
+             EXPECT_EQ(fajl_olvas("k/masik"), SZAZTOL_TIZIG);
+             EXPECT_EQ(lista_mappaban("k"), "masik top.top ") << "nothing made beside it";
+         }},
+        // In a sticky folder "nobody" may not remove another user's file: it
+        // is neither entered (it would be entered at every win) nor emptied.
+        {"nem torolheto fuggo eredmeny", true, true, [] {
+             chmod("k", 01777);
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0666);
+             fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
+             chmod("k/top.top.pending-Masik1", 0666);
+             ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+         }, true, 0, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+             EXPECT_EQ(fajl_olvas("k/top.top.pending-Masik1"), "MASIK 45\n");
+         }},
+        // A new lock may be opened only by those who may write the list.
+        {"uj zar a lista iroinak", false, false, [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0664);
+         }, true, 0, [] {
+             EXPECT_EQ(mod("k/top.top.lock"), 0660u);
+             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+         }},
+        // A lock of a user who may not write the list (who could hold it) is
+        // not waited on: the list is written without it.
+        {"idegen zar", true, false, [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0644);
+             fajl_ir("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0600);
+             ASSERT_EQ(chown("k/top.top.lock", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+         }, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85); }},
+        // A lock of the player's own from before (0644) is mended, not refused.
+        {"sajat regi zar", false, false, [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0664);
+             fajl_ir("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0644);
+         }, true, 0, [] {
+             EXPECT_EQ(mod("k/top.top.lock"), 0660u);
+             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+         }},
+        {"mindenki altal nyithato zar", true, false, [] {
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0664);
+             fajl_ir("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0644);
+             ASSERT_EQ(chown("k/top.top.lock", MASIK_FELHASZNALO, getgid()), 0);
+         }, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85); }},
+    };
+    chmod(mappa.c_str(), 0755);
+    for (const Eset &e : esetek) {
+        if (e.masik_felhasznalo && geteuid() != 0) {
+            std::printf("%s: skipped, files of another user need root\n", e.nev);
+            continue;
+        }
+        ASSERT_TRUE(eltavolit("k"));
+        ASSERT_EQ(mkdir("k", 0777), 0);
+        chmod("k", 0777);
+        e.keszit();
+        testing::internal::CaptureStderr();
+        const int allapot = kulon_folyamatban(e.jogok_nelkul, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+        const std::string hiba = testing::internal::GetCapturedStderr();
+        SCOPED_TRACE(e.nev);
+        EXPECT_EQ(static_cast<int>(std::count(hiba.begin(), hiba.end(), '\n')), e.hibasorok) << hiba;
+        EXPECT_EQ(allapot, e.siker ? 0 : 1) << hiba;
+        e.ellenoriz();
+    }
+    EXPECT_TRUE(eltavolit("k"));
+}
+
+// A win looks at FUGGO_DB pending files at most: the oldest of those that
+// count, whatever order the folder lists them in. Empty ones do not count.
+TEST_F(Toplistafajl, FuggokKozulALegregebbiek)
+{
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    const int db = FUGGO_DB + 8;
+    std::vector<std::string> vart;
+    for (int i = 0; i < db; i++) {
+        // Made newest first, so that the folder's order is not the age's.
+        char nev[32];
+        std::snprintf(nev, sizeof nev, "top.top.pending-Kor%03d", db - 1 - i);
+        fajl_ir(nev, "X 1\n");
+        mtime(nev, 1000000 + db - 1 - i);
+    }
+    for (int i = 0; i < FUGGO_DB; i++) {
+        char nev[32];
+        std::snprintf(nev, sizeof nev, "./top.top.pending-Kor%03d", i);
+        vart.push_back(nev);
+    }
+    fajl_ir("top.top.pending-Ures00", "");
+    mtime("top.top.pending-Ures00", 1);
+    EXPECT_EQ(zar_fuggok("./top.top"), vart);
+}
+
+// A result left waiting is shown on the top list at once, in its place, but
+// the list is not written while another copy holds the lock; it is entered
+// as soon as the lock is free, by a copy that merely starts.
+TEST_F(Toplistafajl, VarakozoEredmenyLathatoEsHamarBekerul)
+{
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    toplista_fuggok_beirasa("top.top");
+    EXPECT_EQ(lista_mappaban("."), "top.top ") << "no lock made with nothing waiting";
+    const pid_t tarto = zarat_tart("top.top.lock");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(toplista_frissit("top.top", "UJ", 85));
+    testing::internal::GetCapturedStderr();
+    Toplista t;
+    toplista_mutat("top.top", t);
+    EXPECT_EQ(bejegyzesek(t), bejegyzesek_szovegbol(CSAK_UJ_85));
+    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    kill(tarto, SIGKILL);
+    waitpid(tarto, nullptr, 0);
+    toplista_fuggok_beirasa("top.top");
+    EXPECT_EQ(fajl_olvas("top.top"), CSAK_UJ_85);
+    EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
+}

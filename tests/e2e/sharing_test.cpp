@@ -1,0 +1,519 @@
+// A top list shared by several players, tried as hostile other players
+// would, with real accounts made for the test: two players in a group
+// (akt_alice, akt_bob in akt_gamers) and a third user in none (akt_carol).
+// Alice plays; her top.top is her own link to the list in a shared folder.
+// The accounts need root: as an ordinary user every case skips.
+#include "game_view.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace e2e {
+namespace {
+
+const char *const GROUP = "akt_gamers";
+const char *const ALICE = "akt_alice";
+const char *const BOB = "akt_bob";
+const char *const CAROL = "akt_carol";
+const char *const TOP = "ANNA 300\nBELA 200\nCILI 100\n";
+const char *const TOP_WON = "ANNA 300\nBELA 200\nNEVTELEN 150\n"; // a win of 150 with an empty name
+const char *const SECRET = "PIN 4821\n";                          // Alice's private file
+const char *const HARDLINKS = "/proc/sys/fs/protected_hardlinks";
+constexpr int MANY = 100000;
+const std::vector<std::string> SBIN_PATH = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin"};
+
+std::string slurp(const std::string &p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void put(const std::string &p, const std::string &s, mode_t mode, uid_t uid, gid_t gid)
+{
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << s;
+    ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;
+    ASSERT_EQ(chmod(p.c_str(), mode), 0) << p;
+}
+
+void folder(const std::string &p, mode_t mode, uid_t uid, gid_t gid)
+{
+    fs::create_directories(p);
+    ASSERT_EQ(chown(p.c_str(), uid, gid), 0) << p;
+    ASSERT_EQ(chmod(p.c_str(), mode), 0) << p; // after chown, which clears set-group-ID
+}
+
+struct stat stat_of(const std::string &p)
+{
+    struct stat st {};
+    lstat(p.c_str(), &st);
+    return st;
+}
+
+// The names "top.top.pending-*" in `share`.
+std::vector<std::string> pending_files(const std::string &share)
+{
+    std::vector<std::string> v;
+    for (const auto &e : fs::directory_iterator(share))
+        if (e.path().filename().string().rfind("top.top.pending-", 0) == 0)
+            v.push_back(e.path().string());
+    return v;
+}
+
+// A user of the machine: ids and the groups it belongs to.
+struct Account {
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::vector<gid_t> groups;
+};
+
+Account account(const char *name)
+{
+    Account a;
+    const passwd *p = getpwnam(name);
+    if (!p)
+        return a;
+    a.uid = p->pw_uid;
+    a.gid = p->pw_gid;
+    int n = 32;
+    a.groups.resize(32);
+    if (getgrouplist(name, a.gid, a.groups.data(), &n) < 0)
+        n = 0;
+    a.groups.resize(static_cast<std::size_t>(n));
+    return a;
+}
+
+std::vector<std::string> as(const char *name)
+{
+    return {"setpriv", std::string("--reuid=") + name, std::string("--regid=") + name, "--init-groups", "--"};
+}
+
+// The accounts, made once for the suite and removed after it.
+struct Accounts {
+    bool made_group = false;
+    std::vector<std::string> made_users;
+    std::string why_not; // empty: the accounts are there
+    Account alice, bob, carol;
+    gid_t gamers = 0;
+};
+Accounts accounts;
+
+void make_accounts()
+{
+    if (geteuid() != 0) {
+        accounts.why_not = "needs root to make the accounts akt_alice, akt_bob and akt_carol";
+        return;
+    }
+    if (!getgrnam(GROUP)) {
+        if (run_command({"groupadd", GROUP}, SBIN_PATH, 30) != 0) {
+            accounts.why_not = "groupadd akt_gamers failed";
+            return;
+        }
+        accounts.made_group = true;
+    }
+    for (const char *u : {ALICE, BOB, CAROL}) {
+        if (getpwnam(u))
+            continue;
+        std::vector<std::string> cmd = {"useradd", "-M", "-U", "-s", "/usr/sbin/nologin"};
+        if (u != CAROL)
+            cmd.insert(cmd.end(), {"-G", GROUP});
+        cmd.push_back(u);
+        if (run_command(cmd, SBIN_PATH, 30) != 0) {
+            accounts.why_not = std::string("useradd ") + u + " failed";
+            return;
+        }
+        accounts.made_users.push_back(u);
+    }
+    accounts.alice = account(ALICE);
+    accounts.bob = account(BOB);
+    accounts.carol = account(CAROL);
+    accounts.gamers = getgrnam(GROUP)->gr_gid;
+}
+
+void remove_accounts()
+{
+    for (const std::string &u : accounts.made_users)
+        run_command({"userdel", u}, SBIN_PATH, 30);
+    if (accounts.made_group)
+        run_command({"groupdel", GROUP}, SBIN_PATH, 30);
+    accounts = Accounts{};
+}
+
+// Where the case takes place: Alice's private file, the shared folder,
+// Alice's game folder (with her link "top.top" to "<share>/top.top").
+struct Layout {
+    std::string base, secret, share, work;
+};
+
+class SharingTest;
+
+struct SharingCase {
+    const char *label;
+    bool hard_links; // the other player makes a hard link: fs.protected_hardlinks must be 0
+    std::function<void(SharingTest &, const Layout &)> set_up;
+    std::vector<TopLine> shown;       // the top-list screen before the win
+    std::vector<TopLine> shown_after; // and after it
+    int stderr_lines;                 // lines of Alice's game on standard error
+    std::function<void(SharingTest &, const Layout &)> then; // after the second look, still in the game
+    std::function<void(const SharingTest &, const Layout &)> check; // the files afterwards
+};
+
+void PrintTo(const SharingCase &c, std::ostream *os) { *os << c.label; }
+
+class SharingTest : public GameTest, public ::testing::WithParamInterface<SharingCase> {
+public:
+    static void SetUpTestSuite() { make_accounts(); }
+    static void TearDownTestSuite() { remove_accounts(); }
+
+    // A process of `who` that opens the lock `path` read-only (as `flock`
+    // does) and holds it until the test ends; whether it could open it.
+    bool hold_lock_as(const Account &who, const std::string &path)
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return false;
+        const pid_t p = fork();
+        if (p == 0) {
+            char c = 'r';
+            if (setgroups(who.groups.size(), who.groups.data()) == 0 && setresgid(who.gid, who.gid, who.gid) == 0 &&
+                setresuid(who.uid, who.uid, who.uid) == 0) {
+                const int fd = open(path.c_str(), O_RDONLY);
+                if (fd >= 0 && flock(fd, LOCK_EX) == 0)
+                    c = 'h';
+            }
+            (void)!write(ready[1], &c, 1);
+            for (;;)
+                ::pause();
+        }
+        holders_.push_back(p);
+        char c = 'r';
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+        close(ready[1]);
+        return c == 'h';
+    }
+
+    void release_locks()
+    {
+        for (pid_t p : holders_) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+        holders_.clear();
+    }
+
+    // Runs `who`'s command (setpriv'd) with the test's environment; its status.
+    int run_as(const char *who, std::vector<std::string> cmd)
+    {
+        std::vector<std::string> all = as(who);
+        all.insert(all.end(), cmd.begin(), cmd.end());
+        return run_command(all, {}, 30, scratch_ + "/run_as.err");
+    }
+
+    // Bob wins a game of his own, from his own folder with his own link to
+    // the shared list: whatever the game leaves beside the list is there.
+    void bob_wins_once(const Layout &l)
+    {
+        const std::string bobs = l.base + "/bob";
+        folder(bobs, 0755, accounts.bob.uid, accounts.bob.gid);
+        fs::create_symlink(l.work + "/Data", bobs + "/Data");
+        fs::copy_file(l.work + "/szavak.txt", bobs + "/szavak.txt");
+        fs::create_symlink(l.share + "/top.top", bobs + "/top.top");
+        ASSERT_EQ(lchown((bobs + "/top.top").c_str(), accounts.bob.uid, accounts.bob.gid), 0);
+        const std::string alices = work_;
+        const std::vector<std::string> wrapper = wrapper_;
+        work_ = bobs;
+        const std::vector<std::string> bob = as(BOB);
+        wrapper_.insert(wrapper_.begin(), bob.begin(), bob.end());
+        start_at_menu();
+        play_a_win();
+        leave_through_exit_button();
+        work_ = alices;
+        wrapper_ = wrapper;
+    }
+
+    // From the menu: a won game, an empty name, back at the menu; the time
+    // from the name's Return to the menu, measured.
+    double play_a_win()
+    {
+        win_the_game();
+        leave_win_screen();
+        const auto t0 = std::chrono::steady_clock::now();
+        press_key("Return", "the main menu after the name", [](const BITMAP *s) { return menu_diff(s); });
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+
+    void look_at_top_list(const std::vector<TopLine> &lines, const std::string &what)
+    {
+        std::vector<TopLine> all = lines;
+        all.resize(10, TopLine{"", 0});
+        // A wrong list fails the test, but the game goes on to the win, so
+        // that what the win does to the files is seen too.
+        try {
+            click(Button::Top, what, [&](const BITMAP *s) { return toplist_diff(s, all); });
+        } catch (const std::runtime_error &e) {
+            ADD_FAILURE() << e.what();
+            button_up();
+        }
+        click(Button::Back, "the main menu", [](const BITMAP *s) { return menu_diff(s); });
+    }
+
+    double record_s = 1e9; // the last win's time from Return to the menu (not seen: very long)
+
+protected:
+    void SetUp() override
+    {
+        if (!accounts.why_not.empty())
+            GTEST_SKIP() << accounts.why_not;
+        if (GetParam().hard_links) {
+            const std::string was = slurp(HARDLINKS);
+            if (was.empty())
+                GTEST_SKIP() << "no " << HARDLINKS << " here";
+            if (was != "0\n") {
+                if (!(std::ofstream(HARDLINKS) << "0\n"))
+                    GTEST_SKIP() << "fs.protected_hardlinks is " << was.substr(0, 1)
+                                 << " and cannot be set to 0 here: no other user can link the player's file";
+                hardlinks_was_ = was;
+            }
+        }
+        GameTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        release_locks();
+        if (!hardlinks_was_.empty())
+            std::ofstream(HARDLINKS) << hardlinks_was_;
+        GameTest::TearDown();
+    }
+
+private:
+    std::vector<pid_t> holders_;
+    std::string hardlinks_was_;
+};
+
+// The README's group set-up: a root-owned set-group-ID folder, the list
+// writable by the group.
+void readme_share(const Layout &l, mode_t mode = 02775)
+{
+    folder(l.share, mode, 0, accounts.gamers);
+    put(l.share + "/top.top", TOP, 0664, 0, accounts.gamers);
+}
+
+const std::vector<TopLine> EMPTY = {};
+const std::vector<TopLine> THE_LIST = {{"ANNA", 300}, {"BELA", 200}, {"CILI", 100}};
+// As written after the win: every empty entry gets a name.
+std::vector<TopLine> the_list_won()
+{
+    std::vector<TopLine> v = {{"ANNA", 300}, {"BELA", 200}, {"NEVTELEN", 150}};
+    v.resize(10, TopLine{"NEVTELEN", 0});
+    return v;
+}
+
+void expect_list_won(const Layout &l)
+{
+    const std::string list = slurp(l.share + "/top.top");
+    EXPECT_EQ(list.substr(0, std::strlen(TOP_WON)), TOP_WON) << list;
+}
+
+void expect_secret_untouched(const Layout &l)
+{
+    EXPECT_EQ(slurp(l.secret), SECRET);
+    EXPECT_EQ(stat_of(l.secret).st_mode & 07777, 0600u);
+    EXPECT_EQ(stat_of(l.secret).st_uid, accounts.alice.uid);
+}
+
+std::vector<SharingCase> sharing_cases()
+{
+    return {
+        // Bob owns the shared folder and puts his link at the list, to a
+        // private file of Alice's: her win must not follow it.
+        {"FolderOwnersLinkToThePlayersFile", false,
+         [](SharingTest &, const Layout &l) {
+             folder(l.share, 02775, accounts.bob.uid, accounts.gamers);
+             fs::create_symlink(l.secret, l.share + "/top.top");
+             ASSERT_EQ(lchown((l.share + "/top.top").c_str(), accounts.bob.uid, accounts.gamers), 0);
+         },
+         EMPTY, EMPTY, 1, nullptr,
+         [](const SharingTest &, const Layout &l) {
+             expect_secret_untouched(l);
+             EXPECT_FALSE(fs::exists(fs::symlink_status(l.secret + ".lock")));
+             EXPECT_TRUE(S_ISLNK(stat_of(l.share + "/top.top").st_mode));
+         }},
+        // Carol, in no group, may make files in the folder (3777) but not
+        // write the list; the folder gives her file the list's group.
+        {"NonMembersResultInASetGidFolder", false,
+         [](SharingTest &t, const Layout &l) {
+             readme_share(l, 03777);
+             ASSERT_EQ(t.run_as(CAROL, {"sh", "-c", "echo CAROLFAKE 999 > \"$0\"",
+                                        l.share + "/top.top.pending-EVIL01"}),
+                       0);
+             ASSERT_EQ(stat_of(l.share + "/top.top.pending-EVIL01").st_gid, accounts.gamers);
+         },
+         THE_LIST, the_list_won(), 0, nullptr,
+         [](const SharingTest &, const Layout &l) {
+             expect_list_won(l);
+             EXPECT_EQ(slurp(l.share + "/top.top").find("CAROLFAKE"), std::string::npos);
+             EXPECT_EQ(slurp(l.share + "/top.top.pending-EVIL01"), "CAROLFAKE 999\n") << "left alone";
+         }},
+        // Bob hard-links Alice's private file as a waiting result.
+        {"MembersHardLinkToThePlayersFile", true,
+         [](SharingTest &t, const Layout &l) {
+             readme_share(l);
+             ASSERT_EQ(t.run_as(BOB, {"ln", l.secret, l.share + "/top.top.pending-LEAK01"}), 0);
+         },
+         THE_LIST, the_list_won(), 1, nullptr,
+         [](const SharingTest &, const Layout &l) {
+             expect_list_won(l);
+             EXPECT_EQ(slurp(l.share + "/top.top").find("PIN"), std::string::npos);
+             expect_secret_untouched(l);
+         }},
+        // The same in Bob's folder, which Alice may not write (the list she
+        // may): the name cannot be removed, and the file must not be emptied.
+        {"MembersHardLinkInAFolderThePlayerMayNotWrite", true,
+         [](SharingTest &t, const Layout &l) {
+             folder(l.share, 0755, accounts.bob.uid, accounts.bob.gid);
+             put(l.share + "/top.top", TOP, 0666, accounts.bob.uid, accounts.bob.gid);
+             ASSERT_EQ(t.run_as(BOB, {"ln", l.secret, l.share + "/top.top.pending-LEAK01"}), 0);
+         },
+         THE_LIST, the_list_won(), 1, nullptr,
+         [](const SharingTest &, const Layout &l) {
+             expect_list_won(l);
+             EXPECT_EQ(slurp(l.share + "/top.top").find("PIN"), std::string::npos);
+             expect_secret_untouched(l);
+         }},
+        // Carol may not write the list, so she must not be able to hold its
+        // lock either: the lock is the one Bob's game made.
+        {"StrangerTriesToHoldTheLock", false,
+         [](SharingTest &t, const Layout &l) {
+             readme_share(l);
+             t.bob_wins_once(l);
+             put(l.share + "/top.top", TOP, 0664, 0, accounts.gamers);
+             const std::string lock = l.share + "/top.top.lock";
+             ASSERT_TRUE(fs::exists(lock)) << "Bob's win made no lock";
+             t.hold_lock_as(accounts.carol, lock);
+         },
+         THE_LIST, the_list_won(), 0, nullptr,
+         [](const SharingTest &t, const Layout &l) {
+             expect_list_won(l);
+             EXPECT_TRUE(pending_files(l.share).empty());
+             const struct stat lock = stat_of(l.share + "/top.top.lock");
+             EXPECT_EQ(lock.st_mode & 07777, 0660u);
+             EXPECT_EQ(lock.st_gid, accounts.gamers);
+             EXPECT_LT(t.record_s, 1.5) << "the win waited for the lock";
+         }},
+        // Bob may hold the lock: the win waits for it, leaves its result
+        // waiting, and the top list shows it placed at once; once Bob lets
+        // go, the next look at the top list enters it.
+        {"MemberHoldsTheLock", false,
+         [](SharingTest &t, const Layout &l) {
+             readme_share(l);
+             const std::string lock = l.share + "/top.top.lock";
+             put(lock, "", 0660, 0, accounts.gamers);
+             ASSERT_TRUE(t.hold_lock_as(accounts.bob, lock));
+         },
+         THE_LIST, {{"ANNA", 300}, {"BELA", 200}, {"NEVTELEN", 150}}, 1,
+         [](SharingTest &t, const Layout &l) {
+             EXPECT_EQ(slurp(l.share + "/top.top"), TOP) << "entered while Bob held the lock";
+             EXPECT_EQ(pending_files(l.share).size(), 1u);
+             t.release_locks();
+             t.look_at_top_list(the_list_won(), "the top list, the result entered");
+         },
+         [](const SharingTest &t, const Layout &l) {
+             expect_list_won(l);
+             EXPECT_TRUE(pending_files(l.share).empty());
+             EXPECT_GE(t.record_s, 1.5) << "the win did not wait for the lock";
+         }},
+        // Bob's empty files by the hundred thousand in a sticky folder:
+        // Alice may not remove them, they hold no result, and the win must
+        // not freeze on them.
+        {"HundredThousandEmptyResults", false,
+         [](SharingTest &, const Layout &l) {
+             readme_share(l, 03777);
+             char name[32];
+             for (int i = 0; i < MANY; i++) {
+                 std::snprintf(name, sizeof name, "/top.top.pending-E%05d", i);
+                 const std::string p = l.share + name;
+                 const int fd = open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0664);
+                 ASSERT_GE(fd, 0) << p;
+                 ASSERT_EQ(fchown(fd, accounts.bob.uid, accounts.gamers), 0);
+                 close(fd);
+             }
+         },
+         THE_LIST, the_list_won(), 0, nullptr,
+         [](const SharingTest &t, const Layout &l) {
+             expect_list_won(l);
+             const std::vector<std::string> left = pending_files(l.share);
+             EXPECT_EQ(left.size(), static_cast<std::size_t>(MANY));
+             EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](const std::string &p) {
+                 return stat_of(p).st_size == 0 && stat_of(p).st_uid == accounts.bob.uid;
+             }));
+             EXPECT_LT(t.record_s, 5.0) << "the win froze on the waiting files";
+         }},
+    };
+}
+
+TEST_P(SharingTest, NoOtherPlayerTurnsTheListAgainstThePlayer)
+{
+    const SharingCase &c = GetParam();
+    Layout l;
+    l.work = work_;
+    l.base = fs::path(work_).parent_path().string();
+    l.share = l.base + "/share";
+    l.secret = l.base + "/alice/secret.txt";
+    ASSERT_EQ(chmod(l.base.c_str(), 0755), 0);
+    folder(l.base + "/alice", 0711, accounts.alice.uid, accounts.alice.gid);
+    put(l.secret, SECRET, 0600, accounts.alice.uid, accounts.alice.gid);
+    write_file("szavak.txt", ONE_WORD);
+    folder(l.work, 0755, accounts.alice.uid, accounts.alice.gid);
+    fs::create_symlink(l.share + "/top.top", l.work + "/top.top");
+    ASSERT_EQ(lchown((l.work + "/top.top").c_str(), accounts.alice.uid, accounts.alice.gid), 0);
+    c.set_up(*this, l);
+    if (HasFatalFailure())
+        return;
+
+    const std::vector<std::string> alice = as(ALICE);
+    wrapper_.insert(wrapper_.begin(), alice.begin(), alice.end());
+    // What the files became is checked even when the screens went wrong.
+    try {
+        start_at_menu();
+        look_at_top_list(c.shown, "the top list before the win");
+        record_s = play_a_win();
+        std::cout << c.label << ": the win was recorded in " << record_s << " s (Return to the menu)\n";
+        look_at_top_list(c.shown_after, "the top list after the win");
+        if (c.then)
+            c.then(*this, l);
+        leave_through_exit_button();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+        game_.stop();
+    }
+    const std::string err = game_stderr();
+    EXPECT_EQ(static_cast<int>(std::count(err.begin(), err.end(), '\n')), c.stderr_lines) << err;
+    c.check(*this, l);
+    for (const auto &e : fs::recursive_directory_iterator(l.base))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, SharingTest, ::testing::ValuesIn(sharing_cases()),
+                         [](const ::testing::TestParamInfo<SharingCase> &i) { return std::string(i.param.label); });
+
+} // namespace
+} // namespace e2e
