@@ -116,3 +116,45 @@ TEST_F(Fomenu, RecordedPressesActOnceAtTheirPlace)
     EXPECT_EQ(m.kilep, 0);
     menu_vege(m);
 }
+
+// A button's picture edited while the menu shows it (same size, same file)
+// shows at the next pass, the pointer resting where it was.
+TEST_F(Fomenu, EditedButtonPictureShowsAtTheNextPass)
+{
+    struct Case {
+        const char *file;
+        Gomb g;
+        int px, py; // the pointer, resting: on the button for its lit picture
+    };
+    const Case cases[] = {{"start1.bmp", START_GOMB, 400, 500}, {"start2.bmp", START_GOMB, 100, 160},
+                          {"top101.bmp", TOP_GOMB, 400, 500},   {"exit2.bmp", EXIT_GOMB, 51, 331}};
+    for (const Case &c : cases) {
+        Menu m{};
+        menu_kezdes(m);
+        mouse_x = c.px;
+        mouse_y = c.py;
+        menu_lepes(m);
+        ASSERT_EQ(gomb_szin(c.g), tesztszin(c.file)) << c.file;
+        const int uj = makecol(1, 2, 3);
+        tesztkep(c.file, 170, 30, uj);
+        menu_lepes(m);
+        EXPECT_EQ(gomb_szin(c.g), uj) << c.file;
+        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << c.file;
+        menu_vege(m);
+        tesztkep(c.file, 170, 30);
+    }
+    // All three at once: one pass refreshes each, whatever the others did.
+    Menu m{};
+    menu_kezdes(m);
+    mouse_x = 400;
+    mouse_y = 500;
+    menu_lepes(m);
+    tesztkep("start1.bmp", 170, 30, makecol(1, 0, 0));
+    tesztkep("top101.bmp", 170, 30, makecol(2, 0, 0));
+    tesztkep("exit1.bmp", 170, 30, makecol(3, 0, 0));
+    menu_lepes(m);
+    EXPECT_EQ(gomb_szin(START_GOMB), makecol(1, 0, 0));
+    EXPECT_EQ(gomb_szin(TOP_GOMB), makecol(2, 0, 0));
+    EXPECT_EQ(gomb_szin(EXIT_GOMB), makecol(3, 0, 0));
+    menu_vege(m);
+}
