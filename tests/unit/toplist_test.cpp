@@ -957,3 +957,40 @@ TEST_F(Toplistafajl, VarakozoEredmenyLathatoEsHamarBekerul)
     EXPECT_EQ(fajl_olvas("top.top"), CSAK_UJ_85);
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
+
+// Control characters in a name take the list's safe form ('_' for each),
+// whichever way the name came: typed, from a waiting result (also as the
+// top-list screen shows it before it is entered), or from the list itself.
+TEST_F(Toplistafajl, ControlCharactersTakeTheSafeFormFromEverySource)
+{
+    struct Case {
+        const char *label;
+        const char *list;    // top.top before the win
+        const char *pending; // a waiting result of the player's, or nullptr
+        const char *typed;
+        Bejegyzes first;     // the list's first entry after the win
+    };
+    const Case cases[] = {
+        {"typed", "", nullptr, "A\x01" "B\x1b", {"A_B_", 500}},
+        {"waiting result", "", "C\x02" "D 700\n", "ME", {"C_D", 700}},
+        {"the list's own line", "E\x1f" "F 900\n", nullptr, "ME", {"E_F", 900}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        fajl_ir("top.top", c.list);
+        if (c.pending) {
+            fajl_ir("top.top.pending-Ctrl01", c.pending);
+            Toplista shown;
+            toplista_mutat("top.top", shown);
+            EXPECT_EQ(bejegyzesek(shown)[0], c.first) << "as the screen shows it";
+        }
+        ASSERT_TRUE(toplista_frissit("top.top", c.typed, 500));
+        const std::string file = fajl_olvas("top.top");
+        EXPECT_EQ(olvas(file)[0], c.first);
+        EXPECT_EQ(std::count_if(file.begin(), file.end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) < 32 && ch != '\n'; }),
+                  0)
+            << file;
+        std::remove("top.top.pending-Ctrl01");
+    }
+}
