@@ -980,9 +980,14 @@ TEST_F(Toplistafajl, ControlCharactersTakeTheSafeFormFromEverySource)
         fajl_ir("top.top", c.list);
         if (c.pending) {
             fajl_ir("top.top.pending-Ctrl01", c.pending);
+            // Shown placed while another copy holds the lock, before it is entered.
+            const pid_t holder = zarat_tart("top.top.lock");
             Toplista shown;
             toplista_mutat("top.top", shown);
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
             EXPECT_EQ(bejegyzesek(shown)[0], c.first) << "as the screen shows it";
+            EXPECT_EQ(fajl_olvas("top.top"), c.list) << "not entered while the lock is held";
         }
         ASSERT_TRUE(toplista_frissit("top.top", c.typed, 500));
         const std::string file = fajl_olvas("top.top");
