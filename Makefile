@@ -207,6 +207,13 @@ uninstall:
 # debian/*lintian-overrides say why each tag they silence is expected.
 DIST      ?= dist
 BUILD_DEB ?= build-deb
+# Standards-Version is Debian 13's policy, which the package follows. The
+# lintian of Debian 12 knows policy only up to 4.6.2 and warns about any newer
+# version: only where lintian's own list of policy releases lacks ours is
+# that one tag left out (an override would be reported unused elsewhere).
+LINTIAN_SKIP = $(shell v=$$(sed -n 's/^Standards-Version: *//p' debian/control); \
+  grep -qs "\"version\" *: *\"$$v\." /usr/share/lintian/data/debian-policy/releases.json || \
+  echo --suppress-tags newer-standards-version)
 RELEASE     = $(shell sh tools/version.sh)
 VERSION     = $(word 1,$(RELEASE))
 RELEASE_TAR = $(abspath $(DIST))/akasztofa-$(VERSION).tar.gz
@@ -238,7 +245,7 @@ deb:
 	set -e; cd "$(BUILD_DEB)"; for f in *.dsc *.orig.tar.gz *.debian.tar.xz *.deb *.buildinfo *.changes; do \
 	  [ ! -e "$$f" ] || mv "$$f" "$(abspath $(DIST))/"; \
 	done
-	lintian --pedantic -I --fail-on error,warning "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
+	lintian --pedantic -I --fail-on error,warning $(LINTIAN_SKIP) "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
 	@ls "$(DIST)"/akasztofa*.deb "$(DIST)"/akasztofa_*.dsc
 
 # ---- autopkgtest ------------------------------------------------------------
