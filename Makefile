@@ -193,7 +193,8 @@ uninstall:
 #   make dist  [DIST=dist]
 #   make deb   [DIST=dist] [BUILD_DEB=build-deb]
 # `make dist` packs the files git tracks (as they are in the work tree, so
-# uncommitted edits count), less debian/, into $(DIST)/akasztofa-VERSION.tar.gz,
+# uncommitted edits count), less debian/ and the previous release's package
+# that the package test upgrades from (a binary, not source), into $(DIST)/akasztofa-VERSION.tar.gz,
 # with a VERSION file that holds what tools/version.sh reads from
 # debian/changelog. Names sorted, owner root, modes from git, every time the
 # release date, gzip without a name or time: the same tree gives the same
@@ -225,7 +226,7 @@ dist:
 	mkdir -p "$(DIST)"
 	set -e; stage=$$(mktemp -d); trap 'rm -rf "$$stage"' EXIT; \
 	  top="$$stage/akasztofa-$(VERSION)"; mkdir "$$top"; \
-	  git ls-files -z -- . ':(exclude)debian' | tar -c --null -T - -f - | tar -x -C "$$top"; \
+	  git ls-files -z -- . ':(exclude)debian' ':(exclude)tests/install/*.deb' | tar -c --null -T - -f - | tar -x -C "$$top"; \
 	  echo "$(RELEASE)" >"$$top/VERSION"; \
 	  epoch=$$(date -u -d "$(word 2,$(RELEASE))" +%s); \
 	  (cd "$$stage" && tar -c --sort=name --format=gnu --mtime="@$$epoch" --owner=0 --group=0 --numeric-owner \
