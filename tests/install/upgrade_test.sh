@@ -71,11 +71,11 @@ touch "$admin/info/host-libraries.list"
 # dpkg installs only as root; fakeroot lets a developer run this as themself.
 asroot=""
 [ "$(id -u)" = 0 ] || asroot=fakeroot
-cat >"$tmp/dpkg" <<EOF
+cat >"$tmp/dpkg-in-root" <<EOF
 #!/bin/sh
 exec $asroot dpkg --instdir="$root" --admindir="$admin" "\$@"
 EOF
-chmod +x "$tmp/dpkg"
+chmod +x "$tmp/dpkg-in-root"
 
 cp "$old" "$new" "$data" "$tmp/repo/"
 (cd "$tmp/repo" && dpkg-scanpackages --multiversion . >Packages 2>/dev/null)
@@ -93,7 +93,7 @@ Dir::State::Lists "$tmp/apt/lists/";
 Dir::State::status "$admin/status";
 Dir::Cache "$tmp/apt/cache/";
 Dir::Log "$tmp/apt/log/";
-Dir::Bin::dpkg "$tmp/dpkg";
+Dir::Bin::dpkg "$tmp/dpkg-in-root";
 Debug::NoLocking "true";
 APT::Sandbox::User "$(id -un)";
 APT::Install-Recommends "false";
