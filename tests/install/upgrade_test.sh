@@ -48,9 +48,19 @@ upstream=${version%-*}
 # every package the three depend on, at the version installed here.
 needs=$(for p in "$old" "$new" "$data"; do dpkg-deb -f "$p" Depends; done |
     tr ',' '\n' | sed 's/|.*//; s/(.*//; s/[[:space:]]//g' | grep -v '^akasztofa' | grep -v '^$' | sort -u)
+# The version at which an installed package provides $1 (Debian 13's
+# liballegro4.4t64 provides liballegro4.4, which 1.0.0 depends on).
+provided_version() {
+    dpkg-query -W -f='${db:Status-Abbrev}\t${Provides}\n' 2>/dev/null | awk -F'\t' -v p="$1" '
+        $1 ~ /^ii/ { n = split($2, a, /, */)
+                     for (i = 1; i <= n; i++)
+                         if (index(a[i], p " (= ") == 1) { v = substr(a[i], length(p) + 5); sub(/\)$/, "", v); print v; exit } }'
+}
 provides=""
 for p in $needs; do
-    v=$(dpkg-query -W -f='${Version}' "$p" 2>/dev/null) || fail "$p, which the game needs, is not installed here"
+    v=$(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$p" 2>/dev/null | sed -n 's/^ii *//p')
+    [ -n "$v" ] || v=$(provided_version "$p")
+    [ -n "$v" ] || fail "$p, which the game needs, is not installed here"
     provides="$provides${provides:+, }$p (= $v)"
 done
 cat >"$admin/status" <<EOF
