@@ -193,7 +193,8 @@ uninstall:
 #   make dist  [DIST=dist]
 #   make deb   [DIST=dist] [BUILD_DEB=build-deb]
 # `make dist` packs the files git tracks (as they are in the work tree, so
-# uncommitted edits count), less debian/, into $(DIST)/akasztofa-VERSION.tar.gz,
+# uncommitted edits count), less debian/ and the previous release's package
+# that the package test upgrades from (a binary, not source), into $(DIST)/akasztofa-VERSION.tar.gz,
 # with a VERSION file that holds what tools/version.sh reads from
 # debian/changelog. Names sorted, owner root, modes from git, every time the
 # release date, gzip without a name or time: the same tree gives the same
@@ -207,6 +208,13 @@ uninstall:
 # debian/*lintian-overrides say why each tag they silence is expected.
 DIST      ?= dist
 BUILD_DEB ?= build-deb
+# Standards-Version is Debian 13's policy, which the package follows. The
+# lintian of Debian 12 knows policy only up to 4.6.2 and warns about any newer
+# version: only where lintian's own list of policy releases lacks ours is
+# that one tag left out (an override would be reported unused elsewhere).
+LINTIAN_SKIP = $(shell v=$$(sed -n 's/^Standards-Version: *//p' debian/control); \
+  grep -qs "\"version\" *: *\"$$v\." /usr/share/lintian/data/debian-policy/releases.json || \
+  echo --suppress-tags newer-standards-version)
 RELEASE     = $(shell sh tools/version.sh)
 VERSION     = $(word 1,$(RELEASE))
 RELEASE_TAR = $(abspath $(DIST))/akasztofa-$(VERSION).tar.gz
@@ -218,7 +226,7 @@ dist:
 	mkdir -p "$(DIST)"
 	set -e; stage=$$(mktemp -d); trap 'rm -rf "$$stage"' EXIT; \
 	  top="$$stage/akasztofa-$(VERSION)"; mkdir "$$top"; \
-	  git ls-files -z -- . ':(exclude)debian' | tar -c --null -T - -f - | tar -x -C "$$top"; \
+	  git ls-files -z -- . ':(exclude)debian' ':(exclude)tests/install/*.deb' | tar -c --null -T - -f - | tar -x -C "$$top"; \
 	  echo "$(RELEASE)" >"$$top/VERSION"; \
 	  epoch=$$(date -u -d "$(word 2,$(RELEASE))" +%s); \
 	  (cd "$$stage" && tar -c --sort=name --format=gnu --mtime="@$$epoch" --owner=0 --group=0 --numeric-owner \
@@ -238,7 +246,7 @@ deb:
 	set -e; cd "$(BUILD_DEB)"; for f in *.dsc *.orig.tar.gz *.debian.tar.xz *.deb *.buildinfo *.changes; do \
 	  [ ! -e "$$f" ] || mv "$$f" "$(abspath $(DIST))/"; \
 	done
-	lintian --pedantic -I --fail-on error,warning "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
+	lintian --pedantic -I --fail-on error,warning $(LINTIAN_SKIP) "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
 	@ls "$(DIST)"/akasztofa*.deb "$(DIST)"/akasztofa_*.dsc
 
 # ---- autopkgtest ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -207,11 +208,15 @@ TEST_F(MenuTest, LowPowerLibraryThreadsWakeOnlyForTicksAndInput)
     game_args_ = {"--low-power"};
     start_at_menu();
     pause(0.5);
+    // The upper bound is per second measured (steady clock): a busy machine
+    // oversleeps the pause; the lower one may use the 2 s asked for.
+    const auto t0 = std::chrono::steady_clock::now();
     const long w0 = other_threads_wakeups(game_.pid());
     pause(2.0);
-    const long per_second = (other_threads_wakeups(game_.pid()) - w0) / 2;
-    EXPECT_GE(per_second, 20) << "the ticks must still come";
-    EXPECT_LT(per_second, 90);
+    const long wakeups = other_threads_wakeups(game_.pid()) - w0;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(wakeups / 2, 20) << "the ticks must still come";
+    EXPECT_LT(wakeups / seconds, 90) << wakeups << " in " << seconds << " s";
     // And input still arrives: the buttons light up under the pointer.
     const Point c = centre(Button::Exit);
     move(c.x, c.y);

@@ -4,10 +4,14 @@
 # source package and both binary packages (running the unit tests in the
 # build), lintian finds nothing at the pedantic level; the unpacked .dsc is
 # the tracked tree and, built again under the nocheck profile, gives the same
-# .debs byte for byte; apt pulls akasztofa-data in with akasztofa. Then dpkg
-# installs both into a fresh root, the package's autopkgtest runs against it,
-# the game is started there as the desktop menu starts it, and dpkg removes
-# and purges both, leaving the player's folder.
+# .debs byte for byte, and so does a build of it as an ordinary user (nobody
+# when run as root) with fakeroot, without network and HOME=/nonexistent,
+# with the build-time tests, as Debian's build daemons build; apt pulls
+# akasztofa-data in with akasztofa. Then dpkg installs both into a fresh
+# root, the package's autopkgtest runs against it, the game is started there
+# as the desktop menu starts it, and dpkg removes and purges both, leaving
+# the player's folder. Last, upgrade_test.sh upgrades another fresh root from
+# the previous release (tests/install/akasztofa_1.0.0_amd64.deb) with apt.
 #
 #   tests/install/package_test.sh SOURCE_DIR
 #
@@ -63,9 +67,10 @@ tree_state >"$tmp/tree.before"
 tarball="akasztofa-$upstream.tar.gz"
 mk dist DIST="$tmp/dist-a" >"$tmp/dist.log" 2>&1 || { cat "$tmp/dist.log" >&2; fail "make dist"; }
 [ -f "$tmp/dist-a/$tarball" ] || fail "make dist made no $tarball: $(ls "$tmp/dist-a")"
-# The tarball is the tracked files less debian/, plus VERSION; nothing else.
+# The tarball is the tracked files less debian/ and the previous release's
+# package, plus VERSION; nothing else.
 mkdir "$tmp/tracked"
-git -C "$src" ls-files -z | (cd "$src" && tar -c --null -T - -f -) | tar -x -C "$tmp/tracked"
+git -C "$src" ls-files -z -- . ':(exclude)tests/install/*.deb' | (cd "$src" && tar -c --null -T - -f -) | tar -x -C "$tmp/tracked"
 mkdir "$tmp/unpacked"
 tar -x -z -f "$tmp/dist-a/$tarball" -C "$tmp/unpacked"
 [ "$(ls "$tmp/unpacked")" = "akasztofa-$upstream" ] || fail "the tarball's top folder is not akasztofa-$upstream"
@@ -147,6 +152,13 @@ depends=", $(field "$deb" Depends),"
 [[ $depends == *", $allegro_pkg "* ]] || [[ $depends == *", $allegro_pkg,"* ]] ||
     fail "Depends does not name $allegro_pkg: $depends"
 ok "akasztofa ($arch) depends on akasztofa-data (= $version, all, Multi-Arch: foreign) and $allegro_pkg; no maintainer scripts"
+# akasztofa 1.0.0, the single package of the previous release, held the files
+# that are now akasztofa-data's: without both fields dpkg stops the upgrade.
+for f in Breaks Replaces; do
+    [ "$(field "$data" $f)" = "akasztofa (<< 1.0.0-1~)" ] || fail "akasztofa-data's $f is '$(field "$data" $f)'"
+done
+[ "$(field "$data" Recommends)" = akasztofa ] || fail "akasztofa-data does not recommend akasztofa"
+ok "akasztofa-data breaks and replaces akasztofa (<< 1.0.0-1~) and recommends akasztofa"
 
 # The regular files of package $1 (a .deb, named $2 in messages), with their
 # modes, against the list "MODE ./PATH" in $tmp/$2.expected.
@@ -162,9 +174,7 @@ app_id=io.github.akasztofa
     echo "-rwxr-xr-x ./usr/lib/games/akasztofa/akasztofa"
     echo "-rw-r--r-- ./usr/share/applications/$app_id.desktop"
     echo "-rw-r--r-- ./usr/share/metainfo/$app_id.metainfo.xml"
-    for s in 16 32 48 64 128 256; do echo "-rw-r--r-- ./usr/share/icons/hicolor/${s}x${s}/apps/akasztofa.png"; done
     echo "-rw-r--r-- ./usr/share/man/man6/akasztofa.6.gz"
-    echo "-rw-r--r-- ./usr/share/locale/hu/LC_MESSAGES/akasztofa.mo"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/README.md.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
@@ -175,12 +185,14 @@ same_files "$deb" akasztofa
     for f in "$src"/game/Data/*.bmp; do echo "-rw-r--r-- ./usr/share/games/akasztofa/Data/${f##*/}"; done
     echo "-rw-r--r-- ./usr/share/games/akasztofa/szavak.txt"
     echo "-rw-r--r-- ./usr/share/games/akasztofa/top.top"
+    for s in 16 32 48 64 128 256; do echo "-rw-r--r-- ./usr/share/icons/hicolor/${s}x${s}/apps/akasztofa.png"; done
+    echo "-rw-r--r-- ./usr/share/locale/hu/LC_MESSAGES/akasztofa.mo"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa-data/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa-data/copyright"
     echo "-rw-r--r-- ./usr/share/lintian/overrides/akasztofa-data"
 } >"$tmp/akasztofa-data.expected"
 same_files "$data" akasztofa-data
-ok "file lists: the program, launcher and desktop files in akasztofa, the pictures and words in akasztofa-data"
+ok "file lists: the program, launcher, desktop entry, metadata and manual page in akasztofa; pictures, words, icons and catalogues in akasztofa-data"
 
 # ---- the source package, unpacked and built again -----------------------------
 
@@ -201,6 +213,39 @@ for p in "$deb" "$data"; do
     cmp "$p" "$tmp/${p##*/}" || fail "${p##*/} built again from the .dsc differs"
 done
 ok "built again from the .dsc in another folder (nocheck): both .debs byte for byte the same"
+
+# As Debian's build daemons build: an ordinary user unpacks the .dsc and
+# builds it with fakeroot, without network, with a HOME that does not exist
+# and the build-time tests. As root the user is nobody; otherwise oneself.
+ubuild="$tmp/userbuild"
+mkdir "$ubuild"
+cp "$dsc" "$dist/akasztofa_$upstream.orig.tar.gz" "$dist/akasztofa_$version.debian.tar.xz" "$ubuild/"
+if [ "$(id -u)" = 0 ]; then
+    chmod 0711 "$tmp"
+    chown -R nobody:nogroup "$ubuild"
+    as_user=(unshare --net -- setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+else
+    as_user=(unshare --map-current-user --net --)
+fi
+builder=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent LC_ALL=C.UTF-8)
+# Who the build runs as, and only the loopback device in its network namespace.
+probe=$("${as_user[@]}" "${builder[@]}" sh -c 'id -un; tail -n +3 /proc/net/dev | cut -d: -f1 | tr -d " "' 2>&1) ||
+    fail "cannot build as an ordinary user without network here: $probe"
+who=$(echo "$probe" | head -1)
+[ "$who" != root ] || fail "the build would run as root"
+[ "$(echo "$probe" | tail -n +2)" = lo ] || fail "the build would see network devices: $(echo "$probe" | tail -n +2 | tr '\n' ' ')"
+(cd "$ubuild" && "${as_user[@]}" "${builder[@]}" sh -c \
+    "dpkg-source -x akasztofa_$version.dsc src && cd src && dpkg-buildpackage -us -uc -rfakeroot -j$(nproc)") \
+    >"$tmp/userbuild.log" 2>&1 || { tail -60 "$tmp/userbuild.log" >&2; fail "the build as an ordinary user without network"; }
+tests_run=$(grep -E '^100% tests passed, 0 tests failed out of [1-9]' "$tmp/userbuild.log") ||
+    fail "the build as an ordinary user: $(grep -E 'tests passed|tests failed' "$tmp/userbuild.log")"
+[ "${tests_run##* }" = "$(grep -E '^100% tests passed' "$tmp/deb.log" | sed 's/.* //')" ] ||
+    fail "the build as an ordinary user ran ${tests_run##* } tests, make deb $(grep -E '^100% tests passed' "$tmp/deb.log")"
+not_run=$(sed -n '/^The following tests did not run:/,/^$/p' "$tmp/userbuild.log" | sed -n 's/^[[:space:]]*[0-9]* - //p' | tr '\n' ' ')
+for p in "$deb" "$data"; do
+    cmp "$p" "$ubuild/${p##*/}" || fail "${p##*/} built by an ordinary user differs from make deb's"
+done
+ok "built from the .dsc as $who without network, HOME=/nonexistent: $tests_run${not_run:+ (skipped: $not_run)}; both .debs byte for byte the same"
 
 # apt resolves akasztofa from a repository of these packages by pulling in
 # akasztofa-data (a simulation: nothing is installed on this machine).
@@ -320,3 +365,13 @@ left=$(find "$root" ! -type d)
 (cd "$xdg" && find akasztofa -printf '%p %l\n' | sort; cat akasztofa/top.top) >"$tmp/player.after"
 diff "$tmp/player.before" "$tmp/player.after" >&2 || fail "removing the packages changed the player's folder"
 ok "remove and purge took every installed file and left the player's folder as it was"
+
+# ---- the upgrade from the previous release ----------------------------------
+
+rc=0
+"$src/tests/install/upgrade_test.sh" "$src/tests/install/akasztofa_1.0.0_amd64.deb" "$deb" "$data" || rc=$?
+case $rc in
+0) ;;
+77) echo "note: the upgrade from 1.0.0 was not checked here (see above)" ;;
+*) fail "the upgrade from the previous release" ;;
+esac

@@ -29,12 +29,22 @@ void szamolo(int threaded)
 std::atomic<int> hivasok2{0};
 void szamolo2(int) { hivasok2++; }
 
-int kozben(int ms, std::atomic<int> &c)
+// Calls counted during a sleep of `ms`, and how long the count really ran
+// (steady clock). A busy machine oversleeps: an upper bound on calls comes
+// from `mert_ms`; a lower bound may use `ms`, which the sleep never undercuts.
+struct Szamlalas {
+    int n;
+    double mert_ms;
+};
+Szamlalas mer(int ms, std::atomic<int> &c)
 {
+    const auto t0 = std::chrono::steady_clock::now();
     const int elotte = c;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    return c - elotte;
+    const int n = c - elotte;
+    return {n, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()};
 }
+int kozben(int ms, std::atomic<int> &c) { return mer(ms, c).n; }
 
 class Hatterszal : public ::testing::Test {
 protected:
@@ -90,9 +100,9 @@ TEST_F(Hatterszal, HandlerekTizMillisecundumonkent)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(szamolo), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(szamolo2), 0);
-    const int n = kozben(500, hivasok);
-    EXPECT_GE(n, 35);
-    EXPECT_LE(n, 55);
+    const Szamlalas m = mer(500, hivasok);
+    EXPECT_GE(m.n, 35);
+    EXPECT_LE(m.n, m.mert_ms / HATTERSZAL_PERIODUS_MS + 5) << "in " << m.mert_ms << " ms";
     EXPECT_GE(hivasok2, 35);
     EXPECT_EQ(rossz_argumentum, 0);
     ASSERT_EQ(_bg_man_pthreads.unregister_func(szamolo), 0);
@@ -149,9 +159,9 @@ TEST_F(Hatterszal, TizenhatodikUtanNemFerBe)
 TEST_F(HatterszalKapcsolattal, CsendesKapcsolatMellettAlszik)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(kapcsolat_olvaso), 0);
-    const int n = kozben(1000, olvasasok);
-    EXPECT_GE(n, 1000 / HATTERSZAL_TARTALEK_MS - 3);
-    EXPECT_LE(n, 1000 / HATTERSZAL_TARTALEK_MS + 1);
+    const Szamlalas m = mer(1000, olvasasok);
+    EXPECT_GE(m.n, 1000 / HATTERSZAL_TARTALEK_MS - 3);
+    EXPECT_LE(m.n, m.mert_ms / HATTERSZAL_TARTALEK_MS + 1) << "in " << m.mert_ms << " ms";
     // Nine sends at moments that do not follow the thread's turns; the
     // median delay, so that one late wake-up on a busy machine is not a
     // failure, while waiting for the safety net would be.
@@ -185,7 +195,8 @@ TEST_F(HatterszalKapcsolattal, MasikHandlerTizMillisecundumot)
     EXPECT_GE(kozben(500, nem_olvaso_hivasok), 35);
     ASSERT_EQ(_bg_man_pthreads.unregister_func(nem_olvaso), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_LE(kozben(500, olvasasok), 500 / HATTERSZAL_TARTALEK_MS + 1);
+    const Szamlalas m = mer(500, olvasasok);
+    EXPECT_LE(m.n, m.mert_ms / HATTERSZAL_TARTALEK_MS + 1) << "in " << m.mert_ms << " ms";
     ASSERT_EQ(_bg_man_pthreads.unregister_func(kapcsolat_olvaso), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(nem_olvaso), 0);
     kuld();
@@ -198,7 +209,7 @@ TEST_F(HatterszalKapcsolattal, OlvashatoKapcsolatNemPorog)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(nem_olvaso), 0);
     kuld();
-    const int n = kozben(200, nem_olvaso_hivasok);
-    EXPECT_GE(n, 50) << "readable input gets its turns";
-    EXPECT_LE(n, 205);
+    const Szamlalas m = mer(200, nem_olvaso_hivasok);
+    EXPECT_GE(m.n, 50) << "readable input gets its turns";
+    EXPECT_LE(m.n, m.mert_ms + 5) << "in " << m.mert_ms << " ms";
 }

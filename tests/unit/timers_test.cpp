@@ -8,6 +8,7 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -28,12 +29,20 @@ protected:
     }
 };
 
-// Ticks of a counter over one second of the library's own clock.
-int egy_masodperc(std::atomic<int> &c)
+// Ticks of a counter during the library's rest() of `ms`, and how long the
+// count really ran (steady clock). A busy machine oversleeps: upper bounds on
+// ticks come from `mert_ms`; lower bounds may use `ms`, which rest() never undercuts.
+struct Tikkek {
+    int n;
+    double mert_ms;
+};
+Tikkek pihenve(int ms, std::atomic<int> &c)
 {
+    const auto t0 = std::chrono::steady_clock::now();
     const int elotte = c;
-    rest(1000);
-    return c - elotte;
+    rest(ms);
+    const int n = c - elotte;
+    return {n, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()};
 }
 
 } // namespace
@@ -48,9 +57,9 @@ TEST_F(Idozito, UjraTelepitesCsakAPeriodustAllitja)
     idozito_modul();
     idozito(szamlalo, JATEK_PERIODUS);
     // 80 ms gives 12.5 ticks a second; a doubled callback would give 25 or more.
-    const int tikk = egy_masodperc(counter);
-    EXPECT_GE(tikk, 8);
-    EXPECT_LE(tikk, 18);
+    const Tikkek t = pihenve(1000, counter);
+    EXPECT_GE(t.n, 8);
+    EXPECT_LE(t.n, t.mert_ms / 80 + 5.5) << "in " << t.mert_ms << " ms";
 }
 
 TEST_F(Idozito, MindenSzamlaloASajatTempojaban)
@@ -58,13 +67,16 @@ TEST_F(Idozito, MindenSzamlaloASajatTempojaban)
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
     const int m0 = menu, v0 = vill;
+    const auto t0 = std::chrono::steady_clock::now();
     rest(2000);
     const int m = menu - m0, v = vill - v0;
+    const double mert_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     // 20 and 10 a second: the menu counter runs about twice as fast as the lightning one.
     EXPECT_GE(m, 30);
-    EXPECT_LE(m, 50);
+    EXPECT_LE(m, mert_ms / 50 + 10) << "in " << mert_ms << " ms";
     EXPECT_GE(v, 15);
-    EXPECT_LE(v, 25);
+    EXPECT_LE(v, mert_ms / 100 + 5) << "in " << mert_ms << " ms";
     EXPECT_GT(m, v + v / 2);
 }
 
@@ -80,12 +92,15 @@ TEST_F(Idozito, JatekKezdeseUtanJatekEsNevmegadasIs80ms)
     Jatek j;
     jatek_kezdes(j); // no pictures or word list here: the counters are what counts
     const int c0 = counter, n0 = counter2;
+    const auto t0 = std::chrono::steady_clock::now();
     rest(1000);
     const int c = counter - c0, n = counter2 - n0;
+    const double mert_ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(c, 8);
-    EXPECT_LE(c, 18);
+    EXPECT_LE(c, mert_ms / 80 + 5.5) << "in " << mert_ms << " ms";
     EXPECT_GE(n, 8);
-    EXPECT_LE(n, 18);
+    EXPECT_LE(n, mert_ms / 80 + 5.5) << "in " << mert_ms << " ms";
     remove_int(szamlalo);
     remove_int(szamlalo2);
     destroy_bitmap(screen);
@@ -190,18 +205,26 @@ TEST_F(Varas, AlacsonyFogyasztassal)
         if (e.elotte_ebreszt)
             ebreszt();
         std::thread masik;
+        Ora::time_point ebresztve{};
         if (e.ebreszt_ms >= 0)
             masik = std::thread([&] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(e.ebreszt_ms));
+                ebresztve = Ora::now();
                 ebreszt();
             });
         const auto t0 = Ora::now();
         tikkre_var({&counter, &menu});
         const long ms = eltelt_ms(t0);
-        if (masik.joinable())
+        long legfeljebb_ms = e.legfeljebb_ms;
+        if (masik.joinable()) {
             masik.join();
+            // A wake-up that came late on a busy machine moves the bound with it.
+            const long keses = std::chrono::duration_cast<std::chrono::milliseconds>(ebresztve - t0).count() -
+                               e.ebreszt_ms;
+            legfeljebb_ms += std::max(0L, keses);
+        }
         EXPECT_GE(ms, e.legalabb_ms) << e.mi;
-        EXPECT_LE(ms, e.legfeljebb_ms) << e.mi;
+        EXPECT_LE(ms, legfeljebb_ms) << e.mi;
         EXPECT_EQ(counter, e.fuggo == &counter ? 1 : 0) << e.mi << ": the wait uses up no tick";
     }
 }
@@ -214,7 +237,8 @@ TEST_F(Varas, AValodiIdozitoEbreszti)
     idozito(menuf, MENU_PERIODUS);
     int menetek = 0, fordulok = 0;
     const auto t0 = Ora::now();
-    while (eltelt_ms(t0) < 1000) {
+    long mert_ms = 0;
+    while ((mert_ms = eltelt_ms(t0)) < 1000) {
         if (menu > 0) {
             menetek++;
             menu -= 1;
@@ -226,6 +250,6 @@ TEST_F(Varas, AValodiIdozitoEbreszti)
     // 20 ticks a second; a wait that slept through ticks would give fewer
     // passes, one that did not sleep hundreds of thousands of turns.
     EXPECT_GE(menetek, 15);
-    EXPECT_LE(menetek, 25);
+    EXPECT_LE(menetek, mert_ms / 50 + 5) << "in " << mert_ms << " ms";
     EXPECT_LE(fordulok, 3 * menetek + 5);
 }

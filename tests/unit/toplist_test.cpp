@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <dirent.h>
@@ -398,6 +399,18 @@ mode_t mod(const std::string &ut)
 constexpr uid_t MASIK_FELHASZNALO = 4242;
 constexpr gid_t MASIK_CSOPORT = 4343;
 
+// Giving a file to another uid takes root; a package build runs as an
+// ordinary user. A row or test that needs such a file is skipped there, and
+// says why.
+std::string kihagyas_oka;
+bool masik_felhasznalo_lehet()
+{
+    if (geteuid() == 0)
+        return true;
+    kihagyas_oka = "files of another user (uid 4242) can be made only as root";
+    return false;
+}
+
 // The list after a win of "UJ" with 85 over SZAZTOL_TIZIG.
 const char *const UJ_85_UTAN = "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
 
@@ -443,12 +456,14 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_TRUE(S_ISLNK(st.st_mode));
              EXPECT_EQ(fajl_olvas("k/valodi/top.top").substr(0, 6), "UJ 85\n");
          }},
+        // The read-only folders are 0555: the player cannot write them,
+        // whether the tests run as root (the write as "nobody") or as the owner.
         {"irhato lista csak olvashato mappaban", [] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              fajl_ir("k/top.top.lock", "");
              chmod("k/top.top", 0666);
              chmod("k/top.top.lock", 0644);
-             chmod("k", 0755);
+             chmod("k", 0555);
          }, true, true, 0, [] {
              EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(mod("k/top.top"), 0666u);
@@ -460,12 +475,12 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              fajl_ir("k/top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\n"
                                   "I 20\r\nJ 10\r\n");
              chmod("k/top.top", 0666);
-             chmod("k", 0755);
+             chmod("k", 0555);
          }, true, true, 0, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
         {"tizenot soros lista csak olvashato mappaban", [] {
              fajl_ir("k/top.top", std::string(SZAZTOL_TIZIG) + "K 9\nL 8\nM 7\nN 6\nO 5\n");
              chmod("k/top.top", 0666);
-             chmod("k", 0755);
+             chmod("k", 0555);
          }, true, true, 0, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
         {"csak olvashato lista", [] {
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
@@ -500,7 +515,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              tartok.push_back(zarat_tart("k/top.top.lock"));
-             chmod("k", 0755);
+             chmod("k", 0555);
          }, true, true, 1, [] {
              EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
@@ -517,6 +532,8 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              ASSERT_EQ(mkfifo("k/top.top.lock", 0666), 0);
          }, false, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
         {"masik felhasznalo linkje a lista helyen", [] {
+             if (!masik_felhasznalo_lehet())
+                 return;
              fajl_ir("k/sajat", "titok\n");
              ASSERT_EQ(chown("k/sajat", 65534, 65534), 0);
              chmod("k/sajat", 0600);
@@ -527,6 +544,8 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(lista_mappaban("k"), "sajat top.top ");
          }},
         {"masik felhasznalo linkje a zar helyen", [] {
+             if (!masik_felhasznalo_lehet())
+                 return;
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              ASSERT_EQ(symlink("ultetett", "k/top.top.lock"), 0);
@@ -538,6 +557,8 @@ TEST_F(Toplistafajl, IrasiKornyezet)
         // A player who may make files in the folder but not write the list
         // cannot put a result into it through a pending file.
         {"idegen fuggo eredmeny", [] {
+             if (!masik_felhasznalo_lehet())
+                 return;
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0644);
              fajl_ir("k/top.top.pending-Hamis1", "CSALO 999\n");
@@ -547,6 +568,8 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock top.top.pending-Hamis1 ");
          }},
         {"masik jatekos fuggo eredmenye egy mindenki altal irhato listaban", [] {
+             if (!masik_felhasznalo_lehet())
+                 return;
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
@@ -557,6 +580,8 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         {"a lista tulajdonosa es csoportja marad", [] {
+             if (!masik_felhasznalo_lehet())
+                 return;
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
              chmod("k/top.top", 0664);
@@ -569,6 +594,8 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
          }},
         {"masik tulajdonos, a jatekos csoportja", [] {
+             if (!masik_felhasznalo_lehet())
+                 return;
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, getgid()), 0);
              chmod("k/top.top", 0664);
@@ -616,7 +643,12 @@ TEST_F(Toplistafajl, IrasiKornyezet)
         ASSERT_TRUE(eltavolit("k"));
         ASSERT_EQ(mkdir("k", 0777), 0);
         chmod("k", 0777);
+        kihagyas_oka.clear();
         e.keszit();
+        if (!kihagyas_oka.empty()) {
+            std::printf("skipped row \"%s\": %s\n", e.nev, kihagyas_oka.c_str());
+            continue;
+        }
         const bool umask_sor = std::string(e.nev).find("umask") != std::string::npos;
         testing::internal::CaptureStderr();
         const int allapot = kulon_folyamatban(e.jogok_nelkul, [&] {
@@ -766,6 +798,8 @@ TEST_F(Toplistafajl, ZarNullasLeiroval)
 // link at the list's place is not followed, and the write says it failed.
 TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
 {
+    if (!masik_felhasznalo_lehet())
+        GTEST_SKIP() << kihagyas_oka;
     ASSERT_TRUE(eltavolit("k"));
     ASSERT_EQ(mkdir("k", 0777), 0);
     fajl_ir("k/sajat", "titok\n");
