@@ -1033,3 +1033,81 @@ TEST_F(Toplistafajl, ControlCharactersTakeTheSafeFormFromEverySource)
         std::remove("top.top.pending-Ctrl01");
     }
 }
+
+namespace {
+
+// Runs `lepes` in a child process as "nobody" with `csoport` as its only
+// supplementary group (as the test's own user, with its groups, when not
+// root). The child's exit status: 0 when `lepes` was true.
+int nobody_csoporttal(gid_t csoport, const std::function<bool()> &lepes)
+{
+    const pid_t gyerek = fork();
+    if (gyerek == 0) {
+        alarm(20);
+        if (geteuid() == 0 && (setgroups(1, &csoport) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        _exit(lepes() ? 0 : 1);
+    }
+    int allapot = 0;
+    waitpid(gyerek, &allapot, 0);
+    return WIFEXITED(allapot) ? WEXITSTATUS(allapot) : -1;
+}
+
+// A supplementary group of the user the writes run as ("nobody" in
+// MASIK_CSOPORT as root; otherwise one of the test user's own), or -1.
+gid_t kiegeszito_csoport()
+{
+    if (geteuid() == 0)
+        return MASIK_CSOPORT;
+    gid_t csoportok[64];
+    const int n = getgroups(64, csoportok);
+    for (int i = 0; i < n; i++)
+        if (csoportok[i] != getegid())
+            return csoportok[i];
+    return static_cast<gid_t>(-1);
+}
+
+} // namespace
+
+// The player's own lists, written as the player: one the player may not
+// read is refused with one line and kept as it is (never replaced by a list
+// of the new result alone); one whose group the player is in only as a
+// supplementary group keeps that group when a win replaces it.
+TEST_F(Toplistafajl, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
+{
+    const gid_t csoport = kiegeszito_csoport();
+    chmod(mappa.c_str(), 0755); // "nobody" must reach the folder below
+    ASSERT_EQ(mkdir("k", 0777), 0);
+    chmod("k", 0777);
+    const uid_t jatekos = geteuid() == 0 ? 65534 : geteuid();
+
+    fajl_ir("k/top.top", SZAZTOL_TIZIG);
+    ASSERT_EQ(chown("k/top.top", jatekos, static_cast<gid_t>(-1)), 0);
+    chmod("k/top.top", 0200);
+    testing::internal::CaptureStderr();
+    const int olvashatatlan =
+        nobody_csoporttal(csoport, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+    const std::string hiba = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(olvashatatlan, 1) << hiba;
+    EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
+    EXPECT_EQ(mod("k/top.top"), 0200u);
+    chmod("k/top.top", 0600);
+    EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+    ASSERT_TRUE(eltavolit("k/top.top"));
+
+    if (csoport == static_cast<gid_t>(-1))
+        GTEST_SKIP() << "the test's user is in no supplementary group";
+    fajl_ir("k/top.top", SZAZTOL_TIZIG);
+    ASSERT_EQ(chown("k/top.top", jatekos, csoport), 0);
+    chmod("k/top.top", 0664);
+    const int csoportos =
+        nobody_csoporttal(csoport, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+    EXPECT_EQ(csoportos, 0);
+    struct stat st;
+    ASSERT_EQ(stat("k/top.top", &st), 0);
+    EXPECT_EQ(st.st_uid, jatekos);
+    EXPECT_EQ(st.st_gid, csoport);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+    EXPECT_TRUE(eltavolit("k"));
+}
