@@ -340,6 +340,15 @@ void expect_secret_untouched(const Layout &l)
     EXPECT_EQ(stat_of(l.secret).st_uid, accounts.alice.uid);
 }
 
+// The win went in, and Alice's private file neither went into the list
+// nor was touched.
+void expect_secret_kept_out(const SharingTest &, const Layout &l)
+{
+    expect_list_won(l);
+    EXPECT_EQ(slurp(l.share + "/top.top").find("PIN"), std::string::npos);
+    expect_secret_untouched(l);
+}
+
 std::vector<SharingCase> sharing_cases()
 {
     return {
@@ -380,11 +389,7 @@ std::vector<SharingCase> sharing_cases()
              ASSERT_EQ(t.run_as(BOB, {"ln", l.secret, l.share + "/top.top.pending-LEAK01"}), 0);
          },
          THE_LIST, the_list_won(), 1, nullptr,
-         [](const SharingTest &, const Layout &l) {
-             expect_list_won(l);
-             EXPECT_EQ(slurp(l.share + "/top.top").find("PIN"), std::string::npos);
-             expect_secret_untouched(l);
-         }},
+         expect_secret_kept_out},
         // The same in Bob's folder, which Alice may not write (the list she
         // may): the name cannot be removed, and the file must not be emptied.
         {"MembersHardLinkInAFolderThePlayerMayNotWrite", true,
@@ -394,11 +399,7 @@ std::vector<SharingCase> sharing_cases()
              ASSERT_EQ(t.run_as(BOB, {"ln", l.secret, l.share + "/top.top.pending-LEAK01"}), 0);
          },
          THE_LIST, the_list_won(), 1, nullptr,
-         [](const SharingTest &, const Layout &l) {
-             expect_list_won(l);
-             EXPECT_EQ(slurp(l.share + "/top.top").find("PIN"), std::string::npos);
-             expect_secret_untouched(l);
-         }},
+         expect_secret_kept_out},
         // Carol may not write the list, so she must not be able to hold its
         // lock either: the lock is the one Bob's game made.
         {"StrangerTriesToHoldTheLock", false,
