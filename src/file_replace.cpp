@@ -36,8 +36,7 @@ void iras_hiba(const char *mi, const std::string &fajl, const char *miert)
     std::fprintf(stderr, _("akasztofa: %s cannot be written (%s): %s\n"), mi, fajl.c_str(), miert);
 }
 
-// The folder a path lies in, as a path that can be opened.
-static std::string mappaja(const std::string &ut)
+std::string mappaja(const std::string &ut)
 {
     const std::size_t per = ut.rfind('/');
     if (per == std::string::npos)

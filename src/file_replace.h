@@ -19,6 +19,9 @@
 // for a link not followed (errno EPERM) or a loop of links.
 bool cel_utvonal(const char *fajl, std::string *cel);
 
+// The folder a path lies in, as a path that can be opened ("." for a bare name).
+std::string mappaja(const std::string &ut);
+
 // Reads the whole file at `cel` (already resolved: a link there is not
 // followed), at most `korlat` bytes. A missing file reads as empty with
 // *van false; the result is false for something that is no regular file

@@ -74,5 +74,3 @@ void kattintas_figyel()
     if (elozo != atalakit)
         eredeti = elozo;
 }
-
-void kattintas_alaphelyzet() { kattintas_torol(); }

@@ -43,8 +43,4 @@ Eger eger_olvas();
 // recorded. Called once the window is open.
 void kattintas_figyel();
 
-// Back to the state of a fresh start. Only while nothing else records: the
-// unit tests' set-up.
-void kattintas_alaphelyzet();
-
 #endif

@@ -208,8 +208,7 @@ std::vector<Fuggo> zar_fuggok_valaszt(const std::string &cel, FuggoCel mire, std
 {
     struct stat lista, mst;
     const bool van = lstat(cel.c_str(), &lista) == 0;
-    const std::size_t per = cel.rfind('/');
-    const std::string mappa = per == std::string::npos ? "." : per == 0 ? "/" : cel.substr(0, per);
+    const std::string mappa = mappaja(cel);
     std::vector<Fuggo> f;
     if (stat(mappa.c_str(), &mst) != 0)
         return f;

@@ -87,7 +87,7 @@ void MunkaTeszt::SetUp()
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     leutes_alaphelyzet();
-    kattintas_alaphelyzet();
+    kattintas_torol();
     mouse_x = mouse_y = mouse_b = 0;
     clear_bitmap(screen);
     clear_bitmap(vscreen);
