@@ -1,7 +1,8 @@
 // Two copies of the game on one top list, one of them stalled at a step of
 // its write (the real program under strace, which holds one system call for
 // a few seconds) while the other wins and records. Once both have finished,
-// both results must be in the list.
+// both results must be in the list: with the lock, and where no lock can be
+// had.
 #include "game_view.h"
 
 #include <cstring>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -64,7 +67,9 @@ public:
     using GameTest::leave_win_screen;
     using GameTest::press_key;
     using GameTest::start_at_menu;
+    using GameTest::read_file;
     using GameTest::write_file;
+    void run_under(const std::vector<std::string> &w) { wrapper_ = w; }
     // From the menu, wins OTHER_WORD: 200 points.
     void win_other_word()
     {
@@ -102,12 +107,18 @@ pid_t child_of(pid_t parent)
     return found;
 }
 
-// The system call the process's main thread is in, or -1.
-long syscall_of(pid_t pid)
+// The system call the process's main thread is in, or -1; its third
+// argument (in hex in the file) goes to *arg3 when asked for.
+long syscall_of(pid_t pid, unsigned long *arg3 = nullptr)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
     long n = -1;
-    return in >> n ? n : -1;
+    if (!(in >> n))
+        return -1;
+    std::string a1, a2;
+    if (arg3 && !(in >> a1 >> a2 >> std::hex >> *arg3))
+        *arg3 = 0;
+    return n;
 }
 
 class StalledCopyTest : public GameTest, public ::testing::WithParamInterface<Step> {};
@@ -178,6 +189,142 @@ TEST_P(StalledCopyTest, BothResultsAreInTheList)
 
 INSTANTIATE_TEST_SUITE_P(Stalled, StalledCopyTest, ::testing::ValuesIn(steps()),
                          [](const ::testing::TestParamInfo<Step> &i) { return std::string(i.param.label); });
+
+} // namespace
+} // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Root ignores file modes: where the folder must be read-only for the
+// players, both copies run as "nobody".
+const std::vector<std::string> AS_NOBODY = {"setpriv", "--reuid=nobody", "--regid=nogroup",
+                                            "--clear-groups", "--"};
+constexpr uid_t NOBODY = 65534;
+
+// A write with no lock to be had, stalled where another copy's write
+// would otherwise be lost.
+struct NoLockCase {
+    const char *label;
+    const char *top;       // the list before, or null for none
+    bool read_only_folder; // the players may write the list but not its folder
+    const char *syscall;   // strace's name of the call held
+    int when;              // which call of it (strace's when=), counted on the list's name only with
+    bool on_list_only;     // ... -P top.top
+    bool (*at_the_write)(long nr, unsigned long arg3); // the call held is the one meant
+    const char *both_in;   // how the list starts once both have recorded
+};
+
+void PrintTo(const NoLockCase &c, std::ostream *os) { *os << c.label; }
+
+const std::vector<NoLockCase> &no_lock_cases()
+{
+    static const std::vector<NoLockCase> c = {
+        // The lock refused (a folder in its place), no list yet: both
+        // copies make one, the stalled one just before its new list takes
+        // the name, after the other's has.
+        {"BothCreateTheList", nullptr, false, "rename,renameat,renameat2", 1, false,
+         [](long nr, unsigned long) { return nr == SYS_rename || nr == SYS_renameat || nr == SYS_renameat2; },
+         "NEVTELEN 200\nNEVTELEN 150\n"},
+        // A list in a folder the players may not write: no lock, and each
+        // copy rewrites the list in place. The stalled copy has read the
+        // list and is about to open it for the write when the other
+        // rewrites it.
+        {"InPlaceRewriteAfterTheRead", TOP, true, "openat", 2, true,
+         [](long nr, unsigned long flags) { return nr == SYS_openat && (flags & O_ACCMODE) == O_WRONLY; },
+         BOTH_IN},
+    };
+    return c;
+}
+
+class NoLockTest : public GameTest, public ::testing::WithParamInterface<NoLockCase> {};
+
+TEST_P(NoLockTest, BothResultsAreInTheList)
+{
+    if (!wrapper_.empty())
+        GTEST_SKIP() << "the stalled copy runs under strace itself";
+    const NoLockCase &c = GetParam();
+    const bool as_nobody = c.read_only_folder && geteuid() == 0;
+    write_file("szavak.txt", ONE_WORD);
+    if (c.top) {
+        write_file("top.top", c.top);
+        chmod(path("top.top").c_str(), 0666);
+    }
+    if (!c.read_only_folder)
+        fs::create_directory(path("top.top.lock"));
+
+    OtherCopy other;
+    other.begin();
+    other.write_file("szavak.txt", OTHER_WORD);
+    fs::create_symlink(path("top.top"), other.folder() + "/top.top");
+    if (as_nobody) {
+        // Each copy follows the link of its own player in its own folder.
+        for (const std::string &f : {other.folder(), fs::path(other.folder()).parent_path().string()})
+            ASSERT_EQ(chown(f.c_str(), NOBODY, NOBODY), 0) << f;
+        ASSERT_EQ(lchown((other.folder() + "/top.top").c_str(), NOBODY, NOBODY), 0);
+        chmod(fs::path(work_).parent_path().c_str(), 0755);
+        other.run_under(AS_NOBODY);
+    }
+    struct Writable { // again at the end, so that the folder can be removed
+        std::string f;
+        ~Writable() { chmod(f.c_str(), 0755); }
+    } writable{work_};
+    if (c.read_only_folder)
+        chmod(work_.c_str(), 0555);
+
+    const std::string delay = std::to_string(static_cast<long>(STALL_S * 1e6));
+    if (as_nobody)
+        wrapper_ = AS_NOBODY;
+    for (const char *a : {"strace", "-f", "-qq", "-o", "/dev/null", "-e"})
+        wrapper_.push_back(a);
+    wrapper_.push_back(std::string("trace=") + c.syscall);
+    if (c.on_list_only) {
+        wrapper_.push_back("-P");
+        wrapper_.push_back("top.top");
+    }
+    wrapper_.push_back("-e");
+    wrapper_.push_back(std::string("inject=") + c.syscall + ":delay_enter=" + delay + ":when=" +
+                       std::to_string(c.when));
+
+    start_at_menu();
+    win_the_game();
+    leave_win_screen();
+    other.start_at_menu();
+    other.win_other_word();
+    other.leave_win_screen();
+
+    // This copy ends its entry and stalls in the call meant, nowhere else.
+    key_down("Return");
+    const pid_t game = child_of(game_.pid());
+    ASSERT_GT(game, 0) << "no game under strace";
+    long nr = -1;
+    unsigned long arg3 = 0;
+    for (int i = 0; i < 500 && nr < 0; i++) {
+        pause(0.01);
+        nr = syscall_of(game, &arg3);
+        if (nr >= 0 && !c.at_the_write(nr, arg3))
+            nr = -1;
+    }
+    key_up("Return");
+    ASSERT_GE(nr, 0) << "the game never stopped in " << c.syscall << " of its write";
+
+    // The other one records meanwhile, without waiting: there is no lock.
+    other.press_key("Return", "the other copy's menu", [](const BITMAP *s) { return menu_diff(s); });
+    other.leave_through_exit_button();
+    EXPECT_NE(other.read_file("top.top").value_or("").find("NEVTELEN 200\n"), std::string::npos)
+        << "the other copy's result is in the list before the stalled one goes on";
+
+    wait_for("the main menu after the stall", [](const BITMAP *s) { return menu_diff(s); }, STALL_S + 15);
+    leave_through_exit_button();
+    other.end();
+
+    const std::optional<std::string> top = read_file("top.top");
+    EXPECT_EQ(top_file_diff(top), "");
+    EXPECT_EQ(top.value_or("").substr(0, std::strlen(c.both_in)), c.both_in) << top.value_or("(none)");
+}
+
+INSTANTIATE_TEST_SUITE_P(NoLock, NoLockTest, ::testing::ValuesIn(no_lock_cases()),
+                         [](const ::testing::TestParamInfo<NoLockCase> &i) { return std::string(i.param.label); });
 
 } // namespace
 } // namespace e2e
