@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -130,6 +132,76 @@ TEST_F(Kapcsolat, ABemenetAzonnalMegerkezik)
         EXPECT_EQ(mouse_y, y);
     }
     EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0) << "input waited for the safety net";
+}
+
+// The same thread made blind to the server: it watches a pipe that never
+// has anything to read in place of the connection. Input then reaches the
+// program only through another thread's X call that reads it into Xlib's
+// queue, and that thread's notice that it did so (or the safety net).
+class ForeignRead : public Kapcsolat {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_EQ(pipe(csonak_), 0);
+        hatterszal_kapcsolat(csonak_[0]);
+        Kapcsolat::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        Kapcsolat::TearDownTestSuite();
+        hatterszal_kapcsolat(-1);
+        close(csonak_[0]);
+        close(csonak_[1]);
+    }
+    static int csonak_[2];
+};
+
+int ForeignRead::csonak_[2] = {-1, -1};
+
+// The pointer moved by another client, its event read into Xlib's queue by
+// this thread, then a frame drawn: the input thread takes its turn at once,
+// not at the safety net. Each move starts just after a turn, so that a
+// missing notice costs nearly the whole net every time.
+TEST_F(ForeignRead, InputAnotherThreadQueuedArrivesAtOnce)
+{
+    // Moves the pointer to (x, y), reads the event into the queue as a
+    // drawing thread's X call would, draws, and waits for the program's
+    // pointer. The time from the draw, in ms, or -1 when the move never
+    // reached the queue.
+    auto move = [](int x, int y) {
+        XWarpPointer(masik_, None, _xwin.window, 0, 0, 0, 0, x, y);
+        XSync(masik_, False);
+        const auto sent = Clock::now();
+        bool queued = false;
+        while (!queued && ms_since(sent) < 1000) {
+            XLOCK();
+            queued = XEventsQueued(_xwin.display, QueuedAfterReading) > 0;
+            XUNLOCK();
+        }
+        if (!queued)
+            return -1.0;
+        const auto t0 = Clock::now();
+        vscreen_kirajzol();
+        while ((mouse_x != x || mouse_y != y) && ms_since(t0) < 1000)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        return ms_since(t0);
+    };
+    // The library drops the first motions after a warp of its own.
+    bool kovet = false;
+    for (int i = 0; i < 20 && !kovet; i++)
+        kovet = move(10 + i, 10) >= 0 && mouse_x == 10 + i && mouse_y == 10;
+    ASSERT_TRUE(kovet) << "the pointer never followed";
+    std::vector<double> kesesek;
+    for (int i = 0; i < 7; i++) {
+        const int x = 100 + 70 * i, y = 50 + 40 * i;
+        const double ms = move(x, y);
+        ASSERT_GE(ms, 0) << "the move never reached the program's connection";
+        kesesek.push_back(ms);
+        EXPECT_EQ(mouse_x, x);
+        EXPECT_EQ(mouse_y, y);
+    }
+    EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0)
+        << "input another thread had queued waited for the safety net";
 }
 
 } // namespace
