@@ -151,6 +151,8 @@ TEST_F(Hatterszal, TizenhatodikUtanNemFerBe)
         elfogadott += _bg_man_pthreads.register_func(szamolo2) == 0;
     EXPECT_EQ(elfogadott, 16);
     EXPECT_EQ(_bg_man_pthreads.register_func(szamolo), -1);
+    // And a full table still has its turns, every handler in it.
+    EXPECT_GE(kozben(100, hivasok2), 16);
 }
 
 // Watching a connection, the thread sleeps while it is quiet (a turn only

@@ -17,11 +17,14 @@
 #include "text.h"
 #include "timers.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -236,4 +239,55 @@ TEST_F(Ismetles, VegkepernyokAFakulasVegen)
         }
         EXPECT_EQ(ujra, 5) << e.nev << ": the last steps show the faded frame again";
     }
+}
+
+// With --low-power every screen's pass ends by sleeping until a tick of its
+// own counter: it returns only after that tick has come, never at once.
+// (The end of the wait is the tick's doing, whatever the machine's speed.)
+TEST_F(Ismetles, LowPowerPassesSleepUntilTheirTick)
+{
+    fajl_ir("szavak.txt", "1\nkutya\n");
+    minden_tesztkep();
+    Menu m{};
+    Toplap t{};
+    Jatek j{};
+    Nev nev;
+    struct Eset {
+        const char *nev;
+        std::function<void()> kor;   // one pass, every counter at 0
+        std::atomic<int> *tikk;      // the counter whose tick ends the wait
+    };
+    const Eset esetek[] = {
+        {"fomenu", [&] { menu_kor(m); }, &menu},
+        {"toplista", [&] { t.lo = 0; topf_kor(t); }, &menu},
+        {"toplista, villam ablak", [&] { t.lo = VILLAM_KEZDET + 1; topf_kor(t); }, &vill},
+        {"jatek", [&] { jatek_kor(j); }, &counter},
+        {"nevmegadas", [&] { nevmegadas_kor(nev); }, &counter2},
+        {"vegkepernyo", [] { vegkepernyo_kor(nyertes_lepes); }, &counter},
+    };
+    menu_kezdes(m);
+    topf_kezdes(t);
+    jatek_kezdes(j);
+    leutes_alaphelyzet();
+    nevmegadas_kezdes(nev);
+    ASSERT_TRUE(alacsony_fogyasztas_be());
+    for (const Eset &e : esetek) {
+        counter = counter2 = menu = vill = 0;
+        std::atomic<bool> jott{false};
+        std::thread tikkelo([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            jott = true;
+            ++*e.tikk;
+            ebreszt();
+        });
+        e.kor();
+        EXPECT_TRUE(jott) << e.nev << ": the pass returned before its tick";
+        tikkelo.join();
+    }
+    ASSERT_TRUE(varakozas_beallit(Varakozas::PORGES));
+    counter = counter2 = menu = vill = 0;
+    nevmegadas_vege(nev);
+    jatek_vege(j);
+    topf_vege(t);
+    menu_vege(m);
 }

@@ -139,6 +139,7 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
         {"3 x 2, 16 bit", 3, 2, 16, sima(3, 2, 16)},
         {"3 x 2, 32 bit, bitmezokkel", 3, 2, 32, bitmezos(3, 2)},
         {"3 x 2, OS/2 fejlec, 8 bit", 3, 2, 8, os2(3, 2)},
+        {"300 x 257, OS/2 fejlec, 8 bit (both sides past one byte)", 300, 257, 8, os2(300, 257)},
         {"3 x 2, 16 bit, 16 bajt hely a pixelek elott", 3, 2, 16, hezagos(3, 2, 16, 16)},
     };
     mkdir("Data", 0755);
@@ -219,6 +220,7 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"8 bit, 255 szin", palettas(8, 2, 8, 255)},
         {"4 bit, paletta nelkul", palettas(8, 2, 4, 0)},
         {"csonka pixeladat", bmp(100, 100, 24, pixelbajt(100, 100, 24) - 1)},
+        {"csonka pixeladat, OS/2 fejlec, 300 x 257", os2(300, 257).substr(0, os2(300, 257).size() - 1)},
         {"csonka fejlec", bmp(2, 2, 24, 0).substr(0, 40)},
         {"csak a BM", "BM"},
         {"ures fajl", ""},

@@ -16,6 +16,10 @@
 #include <thread>
 #include <type_traits>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 class Idozito : public ::testing::Test {
@@ -252,4 +256,48 @@ TEST_F(Varas, AValodiIdozitoEbreszti)
     EXPECT_GE(menetek, 15);
     EXPECT_LE(menetek, mert_ms / 50 + 5) << "in " << mert_ms << " ms";
     EXPECT_LE(fordulok, 3 * menetek + 5);
+}
+
+// A program started with standard input closed makes its wake-up channel on
+// descriptor 0. Switching the mode off and on again keeps that channel:
+// nothing more is opened, and a wake-up still ends the wait. Run in a fresh
+// copy of this program (the channel is made once per process), started
+// with descriptor 0 closed.
+TEST(Varas0, ChannelOnDescriptorZeroIsKept)
+{
+    const auto leirok = [] {
+        int n = 0;
+        for (int fd = 0; fd < 1024; fd++)
+            n += fcntl(fd, F_GETFD) != -1;
+        return n;
+    };
+    if (std::getenv("AKASZTOFA_TESZT_LEIRO0")) {
+        ASSERT_EQ(fcntl(0, F_GETFD), -1) << "started with descriptor 0 open";
+        ASSERT_TRUE(alacsony_fogyasztas_be());
+        ASSERT_NE(fcntl(0, F_GETFD), -1) << "the channel is not on descriptor 0";
+        const int elotte = leirok();
+        ASSERT_TRUE(varakozas_beallit(Varakozas::PORGES));
+        ASSERT_TRUE(alacsony_fogyasztas_be());
+        EXPECT_EQ(leirok(), elotte) << "a second channel was made";
+        counter = 0;
+        ebreszt();
+        const auto t0 = Ora::now();
+        tikkre_var({&counter});
+        EXPECT_LT(eltelt_ms(t0), 500) << "the wake-up did not end the wait";
+        return;
+    }
+    std::fflush(stdout);
+    const pid_t p = fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) {
+        close(0);
+        setenv("AKASZTOFA_TESZT_LEIRO0", "1", 1);
+        execl("/proc/self/exe", "timer_tests", "--gtest_filter=Varas0.ChannelOnDescriptorZeroIsKept",
+              "--gtest_brief=1", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    int allapot = 0;
+    ASSERT_EQ(waitpid(p, &allapot, 0), p);
+    ASSERT_TRUE(WIFEXITED(allapot));
+    EXPECT_EQ(WEXITSTATUS(allapot), 0);
 }

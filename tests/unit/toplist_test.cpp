@@ -6,13 +6,16 @@
 #include "toplist.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -794,6 +797,35 @@ TEST_F(Toplistafajl, ZarNullasLeiroval)
     EXPECT_EQ(WEXITSTATUS(allapot), 0) << "2: the lock did not get descriptor 0; 1: it was not let go";
 }
 
+// Started with standard input closed, whatever the write opens gets
+// descriptor 0 in turn: the lock, or, where the lock is refused (a folder in
+// its place), the list itself. Nothing is left open afterwards.
+TEST_F(Toplistafajl, WriteWithStandardInputClosedLeavesNothingOpen)
+{
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    for (const bool zar : {true, false}) {
+        ASSERT_TRUE(eltavolit("top.top.lock"));
+        if (!zar) {
+            ASSERT_EQ(mkdir("top.top.lock", 0755), 0);
+        }
+        std::fflush(stderr);
+        const pid_t p = fork();
+        ASSERT_GE(p, 0);
+        if (p == 0) {
+            close(0);
+            const bool jo = toplista_frissit("top.top", zar ? "UJ" : "UJABB", zar ? 85 : 95);
+            _exit(!jo ? 2 : (fcntl(0, F_GETFD) != -1 ? 1 : 0));
+        }
+        int allapot = 0;
+        ASSERT_EQ(waitpid(p, &allapot, 0), p);
+        ASSERT_TRUE(WIFEXITED(allapot));
+        EXPECT_EQ(WEXITSTATUS(allapot), 0)
+            << (zar ? "with the lock" : "with the lock refused") << ": 2: not written; 1: descriptor 0 left open";
+    }
+    EXPECT_EQ(fajl_olvas("top.top"), "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n");
+    ASSERT_TRUE(eltavolit("top.top.lock"));
+}
+
 // Writing a whole list follows the same rule as an update: another user's
 // link at the list's place is not followed, and the write says it failed.
 TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
@@ -839,6 +871,23 @@ void mtime(const std::string &ut, long mp)
 }
 
 } // namespace
+
+// A link whose target is as long as a link's target can be (4,095 bytes) is
+// followed like any other of the player's own. (No file can be made beside
+// a name that long, so it is only read.)
+TEST_F(Toplistafajl, LongestLinkTargetIsFollowed)
+{
+    fajl_ir("t", SZAZTOL_TIZIG);
+    std::string cel;
+    for (int i = 0; i < 2047; i++)
+        cel += "./";
+    cel += "t";
+    ASSERT_EQ(cel.size(), 4095u);
+    ASSERT_EQ(symlink(cel.c_str(), "top.top"), 0) << std::strerror(errno);
+    Toplista t;
+    toplista_olvas("top.top", t);
+    EXPECT_EQ(bejegyzesek(t), bejegyzesek_szovegbol(SZAZTOL_TIZIG));
+}
 
 // Files that other players leave beside the list, each row a win of 85 by
 // the player in folder "k". Rows that need another user id than the test's
@@ -888,6 +937,19 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
          }, true, 0, [] {
              EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
              EXPECT_EQ(fajl_olvas("k/top.top.pending-Masik1"), "MASIK 45\n");
+         }},
+        // Root may remove anything, also in a sticky folder: another user's
+        // result is entered, and its file goes.
+        {"root a ragados mappaban", true, false, [] {
+             chmod("k", 01777);
+             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             chmod("k/top.top", 0666);
+             fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
+             chmod("k/top.top.pending-Masik1", 0666);
+             ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+         }, true, 0, [] {
+             EXPECT_EQ(fajl_olvas("k/top.top"), "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+             EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         // A new lock may be opened only by those who may write the list.
         {"uj zar a lista iroinak", false, false, [] {
@@ -967,6 +1029,106 @@ TEST_F(Toplistafajl, FuggokKozulALegregebbiek)
     fajl_ir("top.top.pending-Ures00", "");
     mtime("top.top.pending-Ures00", 1);
     EXPECT_EQ(zar_fuggok("./top.top"), vart);
+}
+
+// Within one second the nanoseconds decide which is older; only the very
+// same moment falls back to the names.
+TEST_F(Toplistafajl, PendingFilesOfOneSecondInTheirOrder)
+{
+    const struct {
+        const char *nev;
+        long ns;
+    } fajlok[] = {{"top.top.pending-Aaaaaa", 900}, {"top.top.pending-Bbbbbb", 100},
+                  {"top.top.pending-Cccccc", 500}, {"top.top.pending-Dddddd", 500}};
+    for (const auto &f : fajlok) {
+        fajl_ir(f.nev, "X 1\n");
+        const timespec t[2] = {{1000000, f.ns}, {1000000, f.ns}};
+        ASSERT_EQ(utimensat(AT_FDCWD, f.nev, t, 0), 0);
+    }
+    EXPECT_EQ(zar_fuggok("./top.top"),
+              (std::vector<std::string>{"./top.top.pending-Bbbbbb", "./top.top.pending-Cccccc",
+                                        "./top.top.pending-Dddddd", "./top.top.pending-Aaaaaa"}));
+}
+
+// Without a list there is no writer to follow: a new lock gets the mode
+// the umask leaves of 0666, as any new file of the player's.
+TEST_F(Toplistafajl, NewLockWithoutAListTakesTheUmasksMode)
+{
+    const mode_t elotte = umask(022);
+    for (const mode_t maszk : {022, 002, 077}) {
+        umask(maszk);
+        ASSERT_TRUE(eltavolit("top.top.lock"));
+        {
+            Zar z;
+            ASSERT_EQ(zar_var("a toplista", "top.top", z, 0), ZarAllapot::ZARVA);
+        }
+        EXPECT_EQ(mod("top.top.lock"), 0666u & ~maszk) << std::oct << maszk;
+    }
+    umask(elotte);
+    ASSERT_TRUE(eltavolit("top.top.lock"));
+}
+
+// Whether a user may write a list comes from the user database: "nobody"
+// by its own group, where the list's group may write it.
+TEST_F(Toplistafajl, ListWritersByTheUserDatabase)
+{
+    const passwd *pw = getpwnam("nobody");
+    if (!pw)
+        GTEST_SKIP() << "no user \"nobody\" in the user database";
+    struct Eset {
+        gid_t csoport;
+        mode_t mod;
+        bool irhatja;
+    };
+    const Eset esetek[] = {
+        {pw->pw_gid, 0664, true},          // its own group may write
+        {pw->pw_gid, 0644, false},         // its group may only read
+        {MASIK_CSOPORT, 0664, false},      // a group it is not in
+        {MASIK_CSOPORT, 0666, true},       // everybody may write
+    };
+    for (const Eset &e : esetek) {
+        struct stat lista {};
+        lista.st_uid = MASIK_FELHASZNALO;
+        lista.st_gid = e.csoport;
+        lista.st_mode = S_IFREG | e.mod;
+        EXPECT_EQ(lista_irhatja(pw->pw_uid, lista), e.irhatja) << e.csoport << " " << std::oct << e.mod;
+    }
+}
+
+// A lock let go within the wait is waited for: the result goes into the
+// list, not beside it. The wait sleeps between its tries.
+TEST_F(Toplistafajl, ALockLetGoWithinTheWaitIsWaitedForAsleep)
+{
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    int kesz[2];
+    ASSERT_EQ(pipe(kesz), 0);
+    const pid_t tarto = fork();
+    ASSERT_GE(tarto, 0);
+    if (tarto == 0) {
+        const int fd = open("top.top.lock", O_RDWR | O_CREAT, 0644);
+        flock(fd, LOCK_EX);
+        (void)!write(kesz[1], "x", 1);
+        usleep(400 * 1000);
+        _exit(0); // the lock goes with the process
+    }
+    char c;
+    ASSERT_EQ(read(kesz[0], &c, 1), 1);
+    close(kesz[0]);
+    close(kesz[1]);
+    rusage elotte, utana;
+    getrusage(RUSAGE_CHILDREN, &elotte);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int allapot = kulon_folyamatban(false, [] { return toplista_frissit("top.top", "UJ", 85); });
+    const double fal = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    getrusage(RUSAGE_CHILDREN, &utana);
+    waitpid(tarto, nullptr, 0);
+    EXPECT_EQ(allapot, 0);
+    EXPECT_EQ(fajl_olvas("top.top"), UJ_85_UTAN);
+    EXPECT_EQ(fuggok("."), "") << "the result was left beside the list";
+    const auto mp = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const double cpu = mp(utana.ru_utime) - mp(elotte.ru_utime) + mp(utana.ru_stime) - mp(elotte.ru_stime);
+    EXPECT_LT(cpu, fal / 2) << "the wait of " << fal << " s took " << cpu << " s of processor time";
+    ASSERT_TRUE(eltavolit("top.top.lock"));
 }
 
 // A result left waiting is shown on the top list at once, in its place, but
