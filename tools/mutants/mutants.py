@@ -4,7 +4,9 @@ src/*.cpp and src/*.h, rebuilds the unit tests in a copy of the tree, runs
 them and reports which faults they caught. See tools/mutants/README.md."""
 
 import argparse
+import gzip
 import hashlib
+import json
 import os
 import random
 import re
@@ -19,8 +21,9 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 EQUIVALENT = Path(__file__).resolve().parent / "equivalent.txt"
 UNIT_TARGETS = ["unit_tests", "timer_tests"]
-E2E_TARGETS = ["akasztofa", "e2e_tests", "xopen_refuse", "e2e_boundary", "e2e_copies", "e2e_signals",
-               "e2e_reliability", "e2e_monkey"]
+# The end-to-end build makes everything: a test program left unbuilt would
+# fail in ctest and count as a kill.
+E2E_TARGETS = ["all"]
 
 # ---- Rules ---------------------------------------------------------------------
 # Each rule is (regex, replacement, description). The regex runs over the
@@ -265,16 +268,17 @@ def stop_group(p):
 class Build:
     """A copy of the tree and its CMake build, configured once."""
 
-    def __init__(self, work, e2e, jobs):
+    def __init__(self, work, e2e, jobs, cmake_args=()):
         self.tree, self.dir, self.e2e, self.jobs = work / "tree", work / "build", e2e, jobs
         self.targets = E2E_TARGETS if e2e else UNIT_TARGETS
+        self.cmake_args = list(cmake_args)
         self.limits = {}
 
     def setup(self):
         self.tree.mkdir(parents=True, exist_ok=True)
         sync_tree(self.tree)
         rc, out = run(["cmake", "-S", str(self.tree), "-B", str(self.dir), "-DAKASZTOFA_TESTS=ON",
-                       f"-DAKASZTOFA_E2E={'ON' if self.e2e else 'OFF'}"], ROOT)
+                       f"-DAKASZTOFA_E2E={'ON' if self.e2e else 'OFF'}", *self.cmake_args], ROOT)
         if rc != 0:
             sys.exit(out + "\nmutants: CMake could not configure the copy in " + str(self.dir))
 
@@ -348,6 +352,136 @@ class Build:
         return rc == 0, failed, out
 
 
+def ctest_name_regex(name):
+    """A ctest -R pattern for exactly this test name."""
+    return "^" + "".join(c if c.isalnum() or c == "_" else f"[{c}]" for c in name) + "$"
+
+
+def e2e_names(build_dir):
+    """Every end-to-end test ctest knows in this build (both labels). A
+    parameterised test's name goes on with "  # GetParam() = ...": the
+    JSON listing gives it whole."""
+    p = subprocess.run(["ctest", "--show-only=json-v1", "-L", "e2e"], cwd=build_dir, capture_output=True, text=True)
+    return [t["name"] for t in json.loads(p.stdout)["tests"]]
+
+
+def run_one_test(build_dir, name):
+    """(passed, seconds) of one ctest test."""
+    t0 = time.monotonic()
+    rc, _ = run(["ctest", "-R", ctest_name_regex(name), "--no-tests=error"], build_dir)
+    return rc == 0, time.monotonic() - t0
+
+
+# ---- Which end-to-end tests reach a line ------------------------------------------
+# Running every end-to-end test (~120, ~15 minutes) on every survivor would
+# take hours. A test that never executes the mutated line cannot see the
+# mutant, so each survivor runs only the tests that execute its line, the
+# quickest first, stopping at the first that fails. Which lines each test
+# executes is measured once, in a coverage build of the same tree (gcov),
+# and kept while the tree is unchanged. A line gcov does not count as code
+# (a constant, a declaration, a line of a header) runs every test that
+# executes any line of its file, or, for a header, every test.
+
+def tree_digest():
+    """What the end-to-end tests' coverage depends on: the tracked files but
+    the unit tests, the documents and this tool."""
+    git = subprocess.run(["git", "ls-files", "-z"], cwd=ROOT, capture_output=True)
+    h = hashlib.sha256()
+    for name in sorted(filter(None, git.stdout.decode().split("\0"))):
+        path = ROOT / name
+        if name.startswith(("tests/unit/", "docs/", "tools/mutants/")) or name.endswith(".md"):
+            continue
+        if path.is_file():
+            h.update(name.encode() + b"\0" + path.read_bytes())
+    return h.hexdigest()
+
+
+def gcov_lines(build_dir, tree):
+    """{file under src/: set of executed lines} from the .gcda files in build_dir."""
+    lines = {}
+    for gcda in build_dir.rglob("*.gcda"):
+        rc = subprocess.run(["gcov", "--json-format", "--stdout", "--object-directory", str(gcda.parent),
+                             str(gcda)], cwd=build_dir, capture_output=True)
+        for doc in rc.stdout.decode(errors="replace").splitlines():
+            try:
+                data = json.loads(doc)
+            except ValueError:
+                continue
+            for f in data.get("files", []):
+                path = Path(f["file"])
+                path = path if path.is_absolute() else (gcda.parent / path)
+                try:
+                    rel = path.resolve().relative_to(tree.resolve()).as_posix()
+                except ValueError:
+                    continue
+                if rel.startswith("src/"):
+                    got = lines.setdefault(rel, [set(), set()])
+                    for l in f.get("lines", []):
+                        got[1].add(l["line_number"])  # code
+                        if l.get("count", 0) > 0:
+                            got[0].add(l["line_number"])  # executed
+    return lines
+
+
+class Coverage:
+    def __init__(self, work, jobs):
+        self.on_signal = work / "coverage" / "gcov_on_signal.o"
+        self.build = Build(work / "coverage", True, jobs,
+                           ["-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=--coverage",
+                            f"-DCMAKE_EXE_LINKER_FLAGS=--coverage {self.on_signal}",
+                            "-DCMAKE_SHARED_LINKER_FLAGS=--coverage", "-DCMAKE_MODULE_LINKER_FLAGS=--coverage"])
+        self.file = work / "coverage" / "e2e-lines.json.gz"
+        self.tests = {}  # name: {"seconds": s, "lines": {file: [executed]}}
+        self.code = {}   # file: lines gcov counts as code
+
+    def load(self):
+        digest = tree_digest()
+        if self.file.exists():
+            data = json.loads(gzip.decompress(self.file.read_bytes()))
+            if data.get("tree") == digest:
+                self.tests, self.code = data["tests"], {k: set(v) for k, v in data["code"].items()}
+                log(f"Coverage of {len(self.tests)} end-to-end tests: kept from the last run (tree unchanged)")
+                return
+        log("Measuring which lines each end-to-end test executes (a coverage build; once per tree) ...")
+        self.on_signal.parent.mkdir(parents=True, exist_ok=True)
+        rc, out = run(["cc", "-c", "-O2", "-o", str(self.on_signal), str(Path(__file__).parent / "gcov_on_signal.c")],
+                      ROOT)
+        if rc != 0:
+            sys.exit(out + "\nmutants: gcov_on_signal.c does not compile")
+        self.build.setup()
+        rc, out = self.build.build()
+        if rc != 0:
+            sys.exit(out + "\nmutants: the coverage build fails")
+        # Some tests run the game as other users ("nobody", the sharing
+        # test's players): they too must be able to leave their counts.
+        if os.geteuid() == 0:
+            for d in {g.parent for g in self.build.dir.rglob("*.gcno")}:
+                os.chmod(d, 0o777)
+        names = e2e_names(self.build.dir)
+        for k, name in enumerate(names, 1):
+            for gcda in self.build.dir.rglob("*.gcda"):
+                gcda.unlink()
+            passed, secs = run_one_test(self.build.dir, name)
+            got = gcov_lines(self.build.dir, self.build.tree)
+            for f, (_, code) in got.items():
+                self.code.setdefault(f, set()).update(code)
+            self.tests[name] = {"seconds": secs, "lines": {f: sorted(ex) for f, (ex, _) in got.items() if ex}}
+            log(f"  [{k}/{len(names)}] {name}: {sum(len(v) for v in self.tests[name]['lines'].values())} lines"
+                f" ({secs:.0f} s{'' if passed else ', failed in the coverage build'})")
+        self.file.write_bytes(gzip.compress(json.dumps(
+            {"tree": digest, "tests": self.tests, "code": {k: sorted(v) for k, v in self.code.items()}}).encode()))
+
+    def tests_for(self, m):
+        """The end-to-end tests that can see mutant m, quickest first."""
+        if m.line in self.code.get(m.file, set()):
+            chosen = [n for n, t in self.tests.items() if m.line in t["lines"].get(m.file, [])]
+        elif m.file.endswith(".cpp"):
+            chosen = [n for n, t in self.tests.items() if t["lines"].get(m.file)]
+        else:
+            chosen = list(self.tests)
+        return sorted(chosen, key=lambda n: self.tests[n]["seconds"])
+
+
 def apply(build, m):
     """Writes the mutant into the copy; returns the file's original text."""
     text = (build.tree / m.file).read_text()
@@ -389,27 +523,92 @@ def e2e_mutant(build, m, echo=False, regex=None):
         write_source(build.tree / m.file, original)
 
 
+BROKEN_E2E = set()  # end-to-end tests seen failing without any mutant
+
+
+def e2e_chosen(build, m, tests):
+    """(outcome, detail) of mutant m against these tests, one by one, up to
+    the first that fails. A kill counts only once that test has passed
+    without the mutant: a test that fails either way is left out from then on."""
+    todo = [t for t in tests if t not in BROKEN_E2E]
+    while True:
+        original = apply(build, m)
+        try:
+            rc, out = build.build()
+            if rc != 0:
+                return "no-build", out[-2000:]
+            killer = None
+            for name in todo:
+                if not run_one_test(build.dir, name)[0]:
+                    killer = name
+                    break
+        finally:
+            write_source(build.tree / m.file, original)
+        if killer is None:
+            return "survived", f"{len(todo)} tests reach it"
+        rc, out = build.build()
+        if rc != 0:
+            sys.exit(out + "\nmutants: the unmutated tree no longer builds")
+        if run_one_test(build.dir, killer)[0]:
+            return "killed", killer
+        log(f"  {killer} fails without any mutant too: left out")
+        BROKEN_E2E.add(killer)
+        todo = todo[todo.index(killer) + 1:]
+
+
 # ---- Report --------------------------------------------------------------------
 LABEL = {"killed": "KILLED", "timeout": "KILLED", "no-build": "NO-BUILD", "survived": "SURVIVED"}
 
 
-def report(results, skipped, unbuilt, work, e2e):
+def summary(results, sampled, skipped, unbuilt, asan, e2e, ran_e2e):
+    """The closing line: what became of the sample, and the rate over the
+    mutants that change the program (all but the equivalent ones; those that
+    do not build say nothing and are left out too)."""
+    unit = sum(r[1] in ("killed", "timeout") for r in results)
+    built = [r[0] for r in results if r[1] == "survived"] + unbuilt
+    no_build = sum(r[1] == "no-build" for r in results)
+    if not ran_e2e:
+        left = sum(r[1] == "survived" for r in results)
+        rate = f"{100 * unit / (unit + left):.1f} %" if unit + left else "n/a"
+        not_run = f", {len(unbuilt)} not run (only the end-to-end tests reach them)" if unbuilt else ""
+        return (f"Mutants: {sampled} sampled, {skipped} equivalent, {no_build} did not build, "
+                f"{unit} killed by the unit tests, {left} survived{not_run}; "
+                f"unit tests alone {rate} (E2E=1 runs the end-to-end tests on the survivors)")
+    sanitized = sum(v[0] == "killed" for v in asan.values())
+    unit += sanitized
+    built = [m for m in built if asan.get(m.id, ("survived",))[0] == "survived"]
+    no_build += sum(e2e[m.id][0] == "no-build" for m in built if m.id in e2e)
+    end_to_end = sum(e2e[m.id][0] == "killed" for m in built if m.id in e2e)
+    left = sum(e2e[m.id][0] == "survived" for m in built if m.id in e2e)
+    total = unit + end_to_end + left
+    pct = lambda k: f"{100 * k / total:.1f} %" if total else "n/a"
+    return (f"Mutants: {sampled} sampled, {skipped} equivalent, {no_build} did not build, "
+            f"{unit} killed by the unit tests ({sanitized} under the sanitizers), {end_to_end} killed end to end, "
+            f"{left} survived; {pct(unit + end_to_end)} of the {total} that change the program "
+            f"(unit tests alone {pct(unit)})")
+
+
+def report(results, sampled, skipped, unbuilt, work, asan, e2e, ran_e2e):
     order = {"killed": 0, "timeout": 0, "no-build": 1, "survived": 2}
     lines = []
     for m, outcome, detail, secs in sorted(results, key=lambda r: (order[r[1]], r[0].file, r[0].line, r[0].index)):
         note = f"  [{detail}]" if outcome == "no-build" else f"  ({detail})" if detail else ""
-        extra = f"  e2e: {e2e[m.id][0]}" if m.id in e2e else ""
+        extra = ""
+        if m.id in asan:
+            extra += f"  sanitizers: {asan[m.id][0]}" + (f" ({asan[m.id][1]})" if asan[m.id][0] == "killed" else "")
+        if m.id in e2e:
+            extra += f"  e2e: {e2e[m.id][0]}" + (f" ({e2e[m.id][1][:120]})" if e2e[m.id][0] == "killed" else "")
         lines.append(f"{LABEL[outcome]:<9}{m.id}  {m.desc}{note}{extra}")
-        if outcome == "survived":  # ready to paste into equivalent.txt
+        if (outcome == "survived" and asan.get(m.id, ("survived",))[0] == "survived"
+                and e2e.get(m.id, ("survived",))[0] == "survived"):
+            lines.append(f"           {m.key}")  # ready to paste into equivalent.txt
+    for m in unbuilt:
+        outcome = e2e[m.id][0] if m.id in e2e else "not run"
+        detail = f" ({e2e[m.id][1][:120]})" if outcome == "killed" else ""
+        lines.append(f"{'E2E-ONLY':<9}{m.id}  {m.desc}  e2e: {outcome}{detail}")
+        if outcome == "survived":
             lines.append(f"           {m.key}")
-    n = {k: sum(r[1] == k for r in results) for k in order}
-    killed = n["killed"] + n["timeout"]
-    rate = f"{100 * killed / (killed + n['survived']):.1f} %" if killed + n["survived"] else "n/a"
-    if unbuilt:
-        lines.append(f"({unbuilt} sampled mutants lie in files the unit tests do not build, "
-                     "such as src/main.cpp: not run; `make mutant-e2e` tries them)")
-    lines.append(f"Mutants: {len(results)} run, {killed} killed, {n['survived']} survived, "
-                 f"{n['no-build']} did not build, {skipped} skipped as equivalent; kill rate {rate}")
+    lines.append(summary(results, sampled, skipped, unbuilt, asan, e2e, ran_e2e))
     text = "\n".join(lines) + "\n"
     print("\n" + text, end="")
     (work / "report.txt").write_text(text)
@@ -417,6 +616,8 @@ def report(results, skipped, unbuilt, work, e2e):
     rows = ["id\tfile\tline\tdescription\toriginal\tmutated\toutcome\tseconds\te2e"]
     rows += [f"{m.id}\t{m.file}\t{m.line}\t{m.desc}\t{clean(m.original)}\t{clean(m.mutated)}\t"
              f"{outcome}\t{secs:.1f}\t{e2e.get(m.id, ('',))[0]}" for m, outcome, _, secs in results]
+    rows += [f"{m.id}\t{m.file}\t{m.line}\t{m.desc}\t{clean(m.original)}\t{clean(m.mutated)}\t"
+             f"not-run\t0.0\t{e2e.get(m.id, ('',))[0]}" for m in unbuilt]
     (work / "results.tsv").write_text("\n".join(rows) + "\n")
 
 
@@ -507,15 +708,43 @@ def main():
     if build.fingerprint() != before:
         log("WARNING: after restoring every file the test binaries differ from the unmutated ones")
 
-    e2e = {}
+    # The survivors again under the sanitizers, as `make test` runs the unit
+    # tests a second time: a read past a table or a leak fails there.
+    asan = {}
     survivors = [r[0] for r in results if r[1] == "survived"]
     if a.e2e and survivors:
+        sb = Build(work / "asan", False, a.jobs, ["-DAKASZTOFA_SANITIZE=ON"])
+        sb.setup()
+        rc, out = sb.build()
+        if rc != 0:
+            sys.exit(out + "\nmutants: the unmutated tree's sanitizer build fails")
+        failed, secs = sb.test(baseline=True)
+        if failed:
+            sys.exit(f"mutants: {failed} fails under the sanitizers without any mutant: fix that first")
+        for k, m in enumerate(survivors, 1):
+            outcome, detail, b, t = try_mutant(sb, m)
+            asan[m.id] = ("killed" if outcome == "timeout" else outcome, detail)
+            log(f"sanitizers [{k}/{len(survivors)}] {LABEL[outcome]:<9}{m.id}  {m.desc}  ({b + t:.0f} s)")
+
+    # What is left, and the mutants only the program itself builds, against
+    # the end-to-end tests.
+    e2e = {}
+    survivors = [m for m in survivors if asan.get(m.id, ("survived",))[0] == "survived"] + unbuilt
+    if a.e2e and survivors:
+        cov = Coverage(work, a.jobs)
+        cov.load()
         eb = Build(work / "e2e", True, a.jobs)
         eb.setup()
-        for m in survivors:
-            e2e[m.id] = e2e_mutant(eb, m)
-            log(f"e2e: {LABEL[e2e[m.id][0]]:<9}{m.id}  {m.desc}")
-    report(results, len(skipped), len(unbuilt), work, e2e)
+        rc, out = eb.build()
+        if rc != 0:
+            sys.exit(out + "\nmutants: the unmutated tree's end-to-end build fails")
+        for k, m in enumerate(survivors, 1):
+            t0 = time.monotonic()
+            tests = cov.tests_for(m)
+            e2e[m.id] = e2e_chosen(eb, m, tests)
+            log(f"e2e [{k}/{len(survivors)}] {LABEL[e2e[m.id][0]]:<9}{m.id}  {m.desc}  "
+                f"({len(tests)} tests reach it, {time.monotonic() - t0:.0f} s)")
+    report(results, len(sample), len(skipped), unbuilt, work, asan, e2e, a.e2e)
     return 0
 
 
