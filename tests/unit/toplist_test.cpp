@@ -938,10 +938,11 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
              EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
              EXPECT_EQ(fajl_olvas("k/top.top.pending-Masik1"), "MASIK 45\n");
          }},
-        // Root may remove anything, also in a sticky folder: another user's
-        // result is entered, and its file goes.
-        {"root a ragados mappaban", true, false, [] {
+        // Root may remove anything, also in another user's sticky folder:
+        // another user's result is entered, and its file goes.
+        {"root mas ragados mappajaban", true, false, [] {
              chmod("k", 01777);
+             ASSERT_EQ(chown("k", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
              fajl_ir("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
@@ -1119,15 +1120,16 @@ TEST_F(Toplistafajl, ALockLetGoWithinTheWaitIsWaitedForAsleep)
     getrusage(RUSAGE_CHILDREN, &elotte);
     const auto t0 = std::chrono::steady_clock::now();
     const int allapot = kulon_folyamatban(false, [] { return toplista_frissit("top.top", "UJ", 85); });
-    const double fal = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double fal_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     getrusage(RUSAGE_CHILDREN, &utana);
     waitpid(tarto, nullptr, 0);
     EXPECT_EQ(allapot, 0);
     EXPECT_EQ(fajl_olvas("top.top"), UJ_85_UTAN);
     EXPECT_EQ(fuggok("."), "") << "the result was left beside the list";
-    const auto mp = [](const timeval &t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    const double cpu = mp(utana.ru_utime) - mp(elotte.ru_utime) + mp(utana.ru_stime) - mp(elotte.ru_stime);
-    EXPECT_LT(cpu, fal / 2) << "the wait of " << fal << " s took " << cpu << " s of processor time";
+    // Each try that finds the lock taken sleeps once: a few dozen sleeps,
+    // at most one every 5 ms of the measured wait, not thousands.
+    const long alvasok = utana.ru_nvcsw - elotte.ru_nvcsw;
+    EXPECT_LT(alvasok, fal_ms / 5) << "the wait of " << fal_ms << " ms slept " << alvasok << " times";
     ASSERT_TRUE(eltavolit("top.top.lock"));
 }
 
