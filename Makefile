@@ -295,8 +295,10 @@ bench:
 # MUTANT_ID runs that one only. The report lists the survivors last and ends
 # with the kill rate; $(BUILD_MUTANTS)/report.txt and results.tsv keep it.
 # tools/mutants/equivalent.txt names the mutants that cannot change what the
-# program does. E2E=1 also runs the end-to-end tests on every survivor (slow);
-# mutant-e2e does that for one mutant, in a build of its own.
+# program does. E2E=1 then runs every survivor under the sanitizer build of
+# the unit tests and against the end-to-end tests that execute its line, and
+# the closing line counts every kind of kill; mutant-e2e tries one mutant
+# against the end-to-end tests, in a build of its own.
 BUILD_MUTANTS ?= build-mutants
 MUTANT_ARGS := --workdir $(BUILD_MUTANTS) --jobs 2 \
                $(if $(MUTANTS),--mutants $(MUTANTS)) $(if $(SEED),--seed $(SEED)) \

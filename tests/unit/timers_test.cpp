@@ -258,8 +258,8 @@ TEST_F(Varas, AValodiIdozitoEbreszti)
     EXPECT_LE(fordulok, 3 * menetek + 5);
 }
 
-// A program started with standard input closed makes its wake-up channel on
-// descriptor 0. Switching the mode off and on again keeps that channel:
+// A fresh copy of the program starts its counters at zero. Started with
+// standard input closed, it makes its wake-up channel on descriptor 0. Switching the mode off and on again keeps that channel:
 // nothing more is opened, and a wake-up still ends the wait. Run in a fresh
 // copy of this program (the channel is made once per process), started
 // with descriptor 0 closed.
@@ -272,6 +272,11 @@ TEST(Varas0, ChannelOnDescriptorZeroIsKept)
         return n;
     };
     if (std::getenv("AKASZTOFA_TESZT_LEIRO0")) {
+        // A fresh program's counters start at zero: its first pass waits for a tick.
+        EXPECT_EQ(counter, 0);
+        EXPECT_EQ(counter2, 0);
+        EXPECT_EQ(menu, 0);
+        EXPECT_EQ(vill, 0);
         ASSERT_EQ(fcntl(0, F_GETFD), -1) << "started with descriptor 0 open";
         ASSERT_TRUE(alacsony_fogyasztas_be());
         ASSERT_NE(fcntl(0, F_GETFD), -1) << "the channel is not on descriptor 0";

@@ -186,7 +186,12 @@ TEST_F(Szo, KezdetiFelfedes)
         std::vector<int> hasznalt;
         bool kesz;
     };
+    // The longest word the game takes: its flags end at the array's end.
+    const std::string leghosszabb = "b" + std::string(SZO_MERET - 3, 'c') + "d";
+    std::vector<int> leghosszabb_tomb(SZO_MERET - 1, 0);
+    leghosszabb_tomb.front() = leghosszabb_tomb.back() = 1;
     const Eset esetek[] = {
+        {leghosszabb.c_str(), leghosszabb_tomb, {'b', 'd'}, false},
         {"alma", {1, 0, 0, 1}, {'a'}, false},
         {"kakas", {1, 0, 1, 0, 1}, {'k', 's'}, false},
         {"a", {1}, {'a'}, true},
