@@ -5,7 +5,9 @@
 // had.
 #include "game_view.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -121,7 +123,64 @@ long syscall_of(pid_t pid, unsigned long *arg3 = nullptr)
     return n;
 }
 
-class StalledCopyTest : public GameTest, public ::testing::WithParamInterface<Step> {};
+// What both tables do: the stalled copy under strace, both copies into
+// their name entries, and this one's Return held until its game sits in the
+// call meant.
+class CopiesTest : public GameTest {
+protected:
+    // strace's command, holding the `when`-th call of `syscalls` (counted
+    // on calls naming top.top only, with `on_list_only`) for STALL_S.
+    static std::vector<std::string> held_by_strace(const std::string &syscalls, int when, bool on_list_only)
+    {
+        std::vector<std::string> w = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + syscalls};
+        if (on_list_only)
+            w.insert(w.end(), {"-P", "top.top"});
+        w.insert(w.end(), {"-e", "inject=" + syscalls + ":delay_enter=" +
+                                     std::to_string(static_cast<long>(STALL_S * 1e6)) +
+                                     ":when=" + std::to_string(when)});
+        return w;
+    }
+
+    // The other copy's folder, its word list, and a link to this copy's list.
+    void start_other_on_this_list(OtherCopy &other)
+    {
+        other.begin();
+        other.write_file("szavak.txt", OTHER_WORD);
+        fs::create_symlink(path("top.top"), other.folder() + "/top.top");
+    }
+
+    // This copy wins ONE_WORD, the other OTHER_WORD: both end at their name entries.
+    void both_at_their_name_entries(OtherCopy &other)
+    {
+        start_at_menu();
+        win_the_game();
+        leave_win_screen();
+        other.start_at_menu();
+        other.win_other_word();
+        other.leave_win_screen();
+    }
+
+    // Ends this copy's entry and waits up to 5 s for its game to sit in a
+    // call that `meant` accepts (the call's number and third argument).
+    // False when there is no game under strace or it never got there.
+    bool stalled_at_return(const std::function<bool(long nr, unsigned long arg3)> &meant)
+    {
+        key_down("Return");
+        const pid_t game = child_of(game_.pid());
+        bool stalled = false;
+        for (int i = 0; game > 0 && i < 500 && !stalled; i++) {
+            unsigned long arg3 = 0;
+            const long nr = syscall_of(game, &arg3);
+            stalled = nr >= 0 && meant(nr, arg3);
+            if (!stalled)
+                pause(0.01);
+        }
+        key_up("Return");
+        return stalled;
+    }
+};
+
+class StalledCopyTest : public CopiesTest, public ::testing::WithParamInterface<Step> {};
 
 TEST_P(StalledCopyTest, BothResultsAreInTheList)
 {
@@ -130,37 +189,16 @@ TEST_P(StalledCopyTest, BothResultsAreInTheList)
     const Step &step = GetParam();
     write_file("szavak.txt", ONE_WORD);
     write_file("top.top", TOP);
-    const std::string delay = std::to_string(static_cast<long>(STALL_S * 1e6));
-    wrapper_ = {"strace", "-f", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + step.syscalls,
-                "-e", std::string("inject=") + step.syscalls + ":delay_enter=" + delay + ":when=1"};
+    wrapper_ = held_by_strace(step.syscalls, 1, false);
 
     OtherCopy other;
-    other.begin();
-    other.write_file("szavak.txt", OTHER_WORD);
-    fs::create_symlink(path("top.top"), other.folder() + "/top.top");
+    start_other_on_this_list(other);
 
-    // Both copies in their name entries.
-    start_at_menu();
-    win_the_game();
-    leave_win_screen();
-    other.start_at_menu();
-    other.win_other_word();
-    other.leave_win_screen();
-
-    // This copy ends its entry and stalls in its write.
-    key_down("Return");
-    const pid_t game = child_of(game_.pid());
-    ASSERT_GT(game, 0) << "no game under strace";
-    bool stalled = false;
-    for (int i = 0; i < 500 && !stalled; i++) {
-        const long n = syscall_of(game);
-        for (long want : step.numbers)
-            stalled = stalled || n == want;
-        if (!stalled)
-            pause(0.01);
-    }
-    key_up("Return");
-    ASSERT_TRUE(stalled) << "the game never stopped in " << step.syscalls;
+    // Both copies in their name entries; this one ends its entry and stalls in its write.
+    both_at_their_name_entries(other);
+    ASSERT_TRUE(stalled_at_return([&](long nr, unsigned long) {
+        return std::find(step.numbers.begin(), step.numbers.end(), nr) != step.numbers.end();
+    })) << "the game never stopped in " << step.syscalls;
 
     // The other one wins meanwhile: after its wait for the lock it leaves
     // its result beside the list for the holder, and goes on.
@@ -237,7 +275,7 @@ const std::vector<NoLockCase> &no_lock_cases()
     return c;
 }
 
-class NoLockTest : public GameTest, public ::testing::WithParamInterface<NoLockCase> {};
+class NoLockTest : public CopiesTest, public ::testing::WithParamInterface<NoLockCase> {};
 
 TEST_P(NoLockTest, BothResultsAreInTheList)
 {
@@ -254,9 +292,7 @@ TEST_P(NoLockTest, BothResultsAreInTheList)
         fs::create_directory(path("top.top.lock"));
 
     OtherCopy other;
-    other.begin();
-    other.write_file("szavak.txt", OTHER_WORD);
-    fs::create_symlink(path("top.top"), other.folder() + "/top.top");
+    start_other_on_this_list(other);
     if (as_nobody) {
         // Each copy follows the link of its own player in its own folder.
         for (const std::string &f : {other.folder(), fs::path(other.folder()).parent_path().string()})
@@ -272,41 +308,14 @@ TEST_P(NoLockTest, BothResultsAreInTheList)
     if (c.read_only_folder)
         chmod(work_.c_str(), 0555);
 
-    const std::string delay = std::to_string(static_cast<long>(STALL_S * 1e6));
     if (as_nobody)
         wrapper_ = AS_NOBODY;
-    for (const char *a : {"strace", "-f", "-qq", "-o", "/dev/null", "-e"})
+    for (const std::string &a : held_by_strace(c.syscall, c.when, c.on_list_only))
         wrapper_.push_back(a);
-    wrapper_.push_back(std::string("trace=") + c.syscall);
-    if (c.on_list_only) {
-        wrapper_.push_back("-P");
-        wrapper_.push_back("top.top");
-    }
-    wrapper_.push_back("-e");
-    wrapper_.push_back(std::string("inject=") + c.syscall + ":delay_enter=" + delay + ":when=" +
-                       std::to_string(c.when));
-
-    start_at_menu();
-    win_the_game();
-    leave_win_screen();
-    other.start_at_menu();
-    other.win_other_word();
-    other.leave_win_screen();
 
     // This copy ends its entry and stalls in the call meant, nowhere else.
-    key_down("Return");
-    const pid_t game = child_of(game_.pid());
-    ASSERT_GT(game, 0) << "no game under strace";
-    long nr = -1;
-    unsigned long arg3 = 0;
-    for (int i = 0; i < 500 && nr < 0; i++) {
-        pause(0.01);
-        nr = syscall_of(game, &arg3);
-        if (nr >= 0 && !c.at_the_write(nr, arg3))
-            nr = -1;
-    }
-    key_up("Return");
-    ASSERT_GE(nr, 0) << "the game never stopped in " << c.syscall << " of its write";
+    both_at_their_name_entries(other);
+    ASSERT_TRUE(stalled_at_return(c.at_the_write)) << "the game never stopped in " << c.syscall << " of its write";
 
     // The other one records meanwhile, without waiting: there is no lock.
     other.press_key("Return", "the other copy's menu", [](const BITMAP *s) { return menu_diff(s); });

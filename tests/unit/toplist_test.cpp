@@ -863,6 +863,18 @@ std::vector<Bejegyzes> bejegyzesek_szovegbol(const std::string &szoveg)
     return bejegyzesek(t);
 }
 
+// Folder "k" sticky and open to all, a list all may write, and another
+// user's waiting result "MASIK 45" in it.
+void masik_fuggoje_ragados_mappaban()
+{
+    chmod("k", 01777);
+    fajl_ir("k/top.top", SZAZTOL_TIZIG);
+    chmod("k/top.top", 0666);
+    fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
+    chmod("k/top.top.pending-Masik1", 0666);
+    ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
+}
+
 // Gives `ut` the modification time `mp` seconds after the epoch.
 void mtime(const std::string &ut, long mp)
 {
@@ -927,27 +939,15 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
          }},
         // In a sticky folder "nobody" may not remove another user's file: it
         // is neither entered (it would be entered at every win) nor emptied.
-        {"nem torolheto fuggo eredmeny", true, true, [] {
-             chmod("k", 01777);
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
-             chmod("k/top.top", 0666);
-             fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
-             chmod("k/top.top.pending-Masik1", 0666);
-             ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
-         }, true, 0, [] {
+        {"nem torolheto fuggo eredmeny", true, true, masik_fuggoje_ragados_mappaban, true, 0, [] {
              EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
              EXPECT_EQ(fajl_olvas("k/top.top.pending-Masik1"), "MASIK 45\n");
          }},
         // Root may remove anything, also in another user's sticky folder:
         // another user's result is entered, and its file goes.
         {"root mas ragados mappajaban", true, false, [] {
-             chmod("k", 01777);
+             masik_fuggoje_ragados_mappaban();
              ASSERT_EQ(chown("k", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
-             chmod("k/top.top", 0666);
-             fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
-             chmod("k/top.top.pending-Masik1", 0666);
-             ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
          }, true, 0, [] {
              EXPECT_EQ(fajl_olvas("k/top.top"), "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");

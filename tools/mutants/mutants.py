@@ -286,6 +286,21 @@ class Build:
         return run(["cmake", "--build", str(self.dir), "-j", str(self.jobs),
                     "--target", *self.targets], ROOT)
 
+    def ready(self, what, baseline=False):
+        """Copies, configures and builds the unmutated tree; with `baseline`
+        also runs its unit tests once (setting the time limits) and returns
+        their seconds. Stops the run when `what` fails unmutated."""
+        self.setup()
+        rc, out = self.build()
+        if rc != 0:
+            sys.exit(out + f"\nmutants: {what} of the unmutated tree does not build")
+        if not baseline:
+            return 0.0
+        failed, secs = self.test(baseline=True)
+        if failed:
+            sys.exit(f"mutants: {failed} fails in {what} without any mutant: fix that first")
+        return secs
+
     def fingerprint(self):
         return {t: hashlib.sha256((self.dir / "tests" / t).read_bytes()).hexdigest()
                 for t in UNIT_TARGETS}
@@ -448,10 +463,7 @@ class Coverage:
                       ROOT)
         if rc != 0:
             sys.exit(out + "\nmutants: gcov_on_signal.c does not compile")
-        self.build.setup()
-        rc, out = self.build.build()
-        if rc != 0:
-            sys.exit(out + "\nmutants: the coverage build fails")
+        self.build.ready("the coverage build")
         # Some tests run the game as other users ("nobody", the sharing
         # test's players): they too must be able to leave their counts.
         if os.geteuid() == 0:
@@ -671,13 +683,7 @@ def main():
 
     build = Build(work, False, a.jobs)
     log(f"Copying the tree into {work / 'tree'} and building the unit tests ...")
-    build.setup()
-    rc, out = build.build()
-    if rc != 0:
-        sys.exit(out + "\nmutants: the unmutated tree does not build")
-    failed, secs = build.test(baseline=True)
-    if failed:
-        sys.exit(f"mutants: {failed} fails without any mutant: fix that first")
+    secs = build.ready("the unit build", baseline=True)
     before = build.fingerprint()
     log(f"Unmutated tests pass in {secs:.1f} s; time limits: "
         + ", ".join(f"{k} {v:.0f} s" for k, v in build.limits.items()))
@@ -714,13 +720,7 @@ def main():
     survivors = [r[0] for r in results if r[1] == "survived"]
     if a.e2e and survivors:
         sb = Build(work / "asan", False, a.jobs, ["-DAKASZTOFA_SANITIZE=ON"])
-        sb.setup()
-        rc, out = sb.build()
-        if rc != 0:
-            sys.exit(out + "\nmutants: the unmutated tree's sanitizer build fails")
-        failed, secs = sb.test(baseline=True)
-        if failed:
-            sys.exit(f"mutants: {failed} fails under the sanitizers without any mutant: fix that first")
+        sb.ready("the sanitizer build", baseline=True)
         for k, m in enumerate(survivors, 1):
             outcome, detail, b, t = try_mutant(sb, m)
             asan[m.id] = ("killed" if outcome == "timeout" else outcome, detail)
@@ -734,10 +734,7 @@ def main():
         cov = Coverage(work, a.jobs)
         cov.load()
         eb = Build(work / "e2e", True, a.jobs)
-        eb.setup()
-        rc, out = eb.build()
-        if rc != 0:
-            sys.exit(out + "\nmutants: the unmutated tree's end-to-end build fails")
+        eb.ready("the end-to-end build")
         for k, m in enumerate(survivors, 1):
             t0 = time.monotonic()
             tests = cov.tests_for(m)
