@@ -9,6 +9,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -16,7 +17,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -746,6 +751,49 @@ TEST_F(Toplistafajl, FoglaltZarEredmenyeKesobbBekerul)
     ASSERT_TRUE(toplista_frissit("top.top", "MASIK", 45));
     EXPECT_EQ(fajl_olvas("top.top"),
               "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+    EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
+}
+
+// A file system (or kernel) without renameat2 answers EINVAL: a result that
+// waits for a held lock still lands (by a hard link), and the next update
+// still takes it in (by a plain rename under the lock). A child process runs
+// each update with renameat2 refused by a seccomp filter, as such a system
+// would refuse it.
+TEST_F(Toplistafajl, WithoutRenameat2ResultsStillLand)
+{
+    const auto frissit_renameat2_nelkul = [](const char *nev, int pont) {
+        std::fflush(stderr);
+        const pid_t p = fork();
+        if (p == 0) {
+            sock_filter szuro[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog program{static_cast<unsigned short>(sizeof szuro / sizeof szuro[0]), szuro};
+            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+                _exit(3);
+            _exit(toplista_frissit("top.top", nev, pont) ? 0 : 1);
+        }
+        int allapot = -1;
+        if (p > 0)
+            waitpid(p, &allapot, 0);
+        return allapot;
+    };
+    fajl_ir("top.top", SZAZTOL_TIZIG);
+    const pid_t tarto = zarat_tart("top.top.lock");
+    testing::internal::CaptureStderr();
+    const int varakozo = frissit_renameat2_nelkul("UJ", 85);
+    const std::string hiba = testing::internal::GetCapturedStderr();
+    kill(tarto, SIGKILL);
+    waitpid(tarto, nullptr, 0);
+    EXPECT_EQ(varakozo, 0) << "exit status 1: the waiting result was reported lost; 3: no seccomp here\n" << hiba;
+    EXPECT_EQ(fuggok("."), "UJ 85\n");
+
+    EXPECT_EQ(frissit_renameat2_nelkul("MASIK", 45), 0);
+    EXPECT_EQ(fajl_olvas("top.top"),
+              "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
 
