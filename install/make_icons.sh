@@ -3,7 +3,7 @@
 # own menu: the gallows of the title screen against the sunset sky.
 #
 #   install/make_icons.sh [outdir]
-#       (default: install/icons, and src/ikon.xpm for the window's icon;
+#       (default: install/icons, and src/platform/ikon.xpm for the window's icon;
 #       with an outdir given, everything goes there, the tree stays untouched)
 #
 # Re-run it whenever game/Data changes and commit the PNGs: `make install`
@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 data="$here/../game/Data"
 out=${1:-"$here/icons"}
 xpm=${1:+"$1/ikon.xpm"}
-xpm=${xpm:-"$here/../src/ikon.xpm"}
+xpm=${xpm:-"$here/../src/platform/ikon.xpm"}
 
 command -v convert >/dev/null || { echo "make_icons.sh: ImageMagick 'convert' not found" >&2; exit 1; }
 mkdir -p "$out"

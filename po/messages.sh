@@ -11,7 +11,7 @@ top=$(dirname "$po")
 
 pot() {
     # Sorted names and file-only locations: a moved line changes no catalogue.
-    (cd "$top" && ls src/*.cpp src/*.h | LC_ALL=C sort | xargs xgettext --language=C++ --from-code=UTF-8 \
+    (cd "$top" && find src -name '*.cpp' -o -name '*.h' | LC_ALL=C sort | xargs xgettext --language=C++ --from-code=UTF-8 \
         --keyword=_ --keyword=N_ --add-comments=TRANSLATORS: --add-location=file --sort-by-file \
         --package-name=akasztofa --msgid-bugs-address=akasztofa@example.org -o "$1")
     sed -i "s/charset=CHARSET/charset=UTF-8/" "$1"

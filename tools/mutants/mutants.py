@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Mutation testing of akasztofa: plants one single-line fault at a time in
-src/*.cpp and src/*.h, rebuilds the unit tests in a copy of the tree, runs
+the .cpp and .h files under src/, rebuilds the unit tests in a copy of the tree, runs
 them and reports which faults they caught. See tools/mutants/README.md."""
 
 import argparse
@@ -189,7 +189,7 @@ def file_mutants(rel, text):
 
 
 def all_mutants(tree):
-    files = sorted(p.relative_to(tree).as_posix() for p in (tree / "src").iterdir()
+    files = sorted(p.relative_to(tree).as_posix() for p in (tree / "src").rglob("*")
                    if p.suffix in (".cpp", ".h"))
     return [m for f in files for m in file_mutants(f, (tree / f).read_text())]
 
@@ -306,8 +306,10 @@ class Build:
                 for t in UNIT_TARGETS}
 
     def built_sources(self):
-        """The src/*.cpp files compiled into the test binaries (main.cpp is not)."""
-        return {"src/" + o.name[:-2] for o in self.dir.glob("CMakeFiles/*/src/*.cpp.o")}
+        """The src/ files compiled into the test binaries (main.cpp is not)."""
+        # CMakeFiles/<target>.dir/src/<layer>/<room>.cpp.o
+        return {"/".join(o.relative_to(self.dir).parts[2:])[:-2]
+                for o in self.dir.glob("CMakeFiles/*/src/**/*.cpp.o")}
 
     def unit_runs(self):
         # The unit tests pass in one process (and shuffled), but two shards of

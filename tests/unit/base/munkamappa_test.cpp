@@ -1,5 +1,5 @@
 // The start-up line about a working folder without the game's files.
-#include "allegro_fixture.h"
+#include "mappa_fixture.h"
 
 #include "munkamappa.h"
 
@@ -8,8 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A scratch folder is all it needs: the game's state is not touched, a picture is only written.
+// A scratch folder is all it needs: only the names are looked at, not what the files hold.
 using Munkamappa = MappaTeszt;
+
+namespace {
+void data_mappa()
+{
+    mkdir("Data", 0755);
+    fajl_ir("Data/hatter.bmp", "BM");
+}
+} // namespace
 
 TEST_F(Munkamappa, AHianyzoFajlokSora)
 {
@@ -30,7 +38,7 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
         ASSERT_TRUE(eltavolit("Data"));
         ASSERT_TRUE(eltavolit("szavak.txt"));
         if (e.data_mappa)
-            tesztkep("hatter.bmp", 8, 8);
+            data_mappa();
         if (e.data_fajl)
             fajl_ir("Data", "");
         if (e.szavak)
@@ -59,7 +67,7 @@ TEST_F(Munkamappa, OlvashatatlanData)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every folder";
-    tesztkep("hatter.bmp", 8, 8);
+    data_mappa();
     fajl_ir("szavak.txt", "1\nkutya\n");
     chmod("Data", 0);
     const std::string sor = munkamappa_hiany();
