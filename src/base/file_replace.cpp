@@ -1,5 +1,6 @@
 #include "file_replace.h"
 
+#include "reader.h"
 #include "uzenet.h"
 
 #include <algorithm>
@@ -22,14 +23,6 @@ constexpr int IDEIGLENES_BETUK = 6;
 // Links followed from one name before giving up (the kernel's own limit).
 constexpr int LINK_LEPESEK = 40;
 
-// What is read back of a displaced file: the list is ten short lines.
-constexpr long long KISZORITOTT_KORLAT = 1024 * 1024;
-
-Leiro::~Leiro()
-{
-    if (fd >= 0)
-        close(fd);
-}
 
 void iras_hiba(const char *mi, const std::string &fajl, const char *miert)
 {
@@ -76,45 +69,21 @@ bool cel_utvonal(const char *fajl, std::string *cel)
     return false;
 }
 
-bool mind_olvas(int fd, long long korlat, std::string *s)
-{
-    char puffer[4096];
-    while (static_cast<long long>(s->size()) < korlat) {
-        const std::size_t kell =
-            static_cast<std::size_t>(std::min<long long>(sizeof puffer, korlat - static_cast<long long>(s->size())));
-        const ssize_t n = read(fd, puffer, kell);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        s->append(puffer, static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tartalom, bool *van)
 {
     tartalom->clear();
     *van = false;
-    const int fd = open(cel.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ENOENT;
     struct stat st;
-    bool jo = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!jo)
-        errno = EINVAL;
-    else if (st.st_nlink > 1) {
-        jo = false;
+    Leiro fd;
+    fd.fd = kozonseges_nyit(cel.c_str(), &st, Link::NEM_KOVET);
+    if (fd.fd < 0)
+        return errno == ENOENT;
+    if (st.st_nlink > 1) {
         errno = EMLINK;
+        return false;
     }
-    jo = jo && mind_olvas(fd, korlat, tartalom);
-    const int hiba = errno;
-    close(fd);
-    errno = hiba;
-    *van = jo;
-    return jo;
+    *van = mind_olvas(fd.fd, korlat, tartalom);
+    return *van;
 }
 
 static bool ugyanaz(const struct stat &a, const struct stat &b)
@@ -187,15 +156,12 @@ std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel)
 void maradekok_torlese(const std::string &cel)
 {
     for (const std::string &ut : mintas_fajlok(cel, IDEIGLENES_JEL)) {
-        const int fd = open(ut.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            continue;
         struct stat nyitott, most;
-        if (fstat(fd, &nyitott) == 0 && S_ISREG(nyitott.st_mode) &&
-            flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(ut.c_str(), &most) == 0 &&
+        Leiro fd;
+        fd.fd = kozonseges_nyit(ut.c_str(), &nyitott, Link::NEM_KOVET);
+        if (fd.fd >= 0 && flock(fd.fd, LOCK_EX | LOCK_NB) == 0 && lstat(ut.c_str(), &most) == 0 &&
             ugyanaz(nyitott, most))
             unlink(ut.c_str());
-        close(fd);
     }
 }
 
@@ -234,7 +200,7 @@ static Csere helyben(const char *mi, const char *fajl, const std::string &cel, i
     if (elvart) {
         std::string most;
         bool van;
-        if (tartalom_olvas(cel, KISZORITOTT_KORLAT, &most, &van) && van && most != elvart->tartalom)
+        if (tartalom_olvas(cel, CSERE_KORLAT, &most, &van) && van && most != elvart->tartalom)
             return valtozott(most, most, elvart, mas);
     }
     if (!mind_kiir(irhato, szoveg) || ftruncate(irhato, static_cast<off_t>(szoveg.size())) != 0 ||
@@ -247,7 +213,7 @@ static Csere helyben(const char *mi, const char *fajl, const std::string &cel, i
         (lstat(cel.c_str(), &most_ott) != 0 || !ugyanaz(irt, most_ott))) {
         std::string most;
         bool van;
-        tartalom_olvas(cel, KISZORITOTT_KORLAT, &most, &van);
+        tartalom_olvas(cel, CSERE_KORLAT, &most, &van);
         return valtozott(most, most, elvart, mas);
     }
     if (elvart)
@@ -315,7 +281,7 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
             unlink(ideiglenes.c_str());
             std::string most;
             bool ott;
-            tartalom_olvas(cel, KISZORITOTT_KORLAT, &most, &ott);
+            tartalom_olvas(cel, CSERE_KORLAT, &most, &ott);
             return valtozott(most, most, elvart, mas);
         }
     } else {
@@ -325,7 +291,7 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
         if (lepes == 0) {
             std::string kiszoritott;
             bool ott;
-            const bool olvasva = tartalom_olvas(ideiglenes, KISZORITOTT_KORLAT, &kiszoritott, &ott);
+            const bool olvasva = tartalom_olvas(ideiglenes, CSERE_KORLAT, &kiszoritott, &ott);
             unlink(ideiglenes.c_str());
             if (olvasva && ott && kiszoritott != elvart->tartalom) {
                 return valtozott(kiszoritott, szoveg, elvart, mas);

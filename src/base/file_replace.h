@@ -22,6 +22,11 @@ bool cel_utvonal(const char *fajl, std::string *cel);
 // The folder a path lies in, as a path that can be opened ("." for a bare name).
 std::string mappaja(const std::string &ut);
 
+// The most that is read of a file replaced here, and of what another writer
+// left in its place: the files are small (the top list is ten short lines),
+// and one that goes on for ever is cut here.
+constexpr long long CSERE_KORLAT = 1024 * 1024;
+
 // Reads the whole file at `cel` (already resolved: a link there is not
 // followed), at most `korlat` bytes. A missing file reads as empty with
 // *van false; the result is false for something that is no regular file
@@ -71,18 +76,7 @@ std::string veletlen_nev(const std::string &cel, const char *jel);
 int ideiglenes_nyit(const std::string &cel, std::string *nev);
 // The paths beside `cel` named "<cel>" + `jel` + six letters or digits.
 std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel);
-// Reads at most `korlat` bytes from fd, appending them to *s.
-bool mind_olvas(int fd, long long korlat, std::string *s);
 // Writes all of `s` from the start of fd.
 bool mind_kiir(int fd, const std::string &s);
-
-// Closes a descriptor when it goes out of scope.
-struct Leiro {
-    int fd = -1;
-    Leiro() = default;
-    Leiro(const Leiro &) = delete;
-    Leiro &operator=(const Leiro &) = delete;
-    ~Leiro();
-};
 
 #endif

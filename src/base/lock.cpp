@@ -1,6 +1,7 @@
 #include "lock.h"
 
 #include "file_replace.h"
+#include "ido.h"
 #include "uzenet.h"
 
 #include <algorithm>
@@ -19,12 +20,6 @@ constexpr long ZAR_PROBA_MS = 10; // how often a busy lock is tried again
 
 // Pending files are "<list>.pending-" and six letters or digits.
 constexpr const char *FUGGO_JEL = ".pending-";
-
-Zar::~Zar()
-{
-    if (fd >= 0)
-        close(fd); // releases the lock
-}
 
 // Whether user `uid` belongs to group `gid`, by the user database: the
 // group a file happens to have proves nothing about who made it.
@@ -142,18 +137,15 @@ ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakoza
     if (fd < 0)
         return ZarAllapot::NINCS;
     z.fd = fd;
-    timespec kezdet, most;
-    clock_gettime(CLOCK_MONOTONIC, &kezdet);
+    const timespec kezdet = monoton_most();
     for (;;) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0)
             return ZarAllapot::ZARVA;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return ZarAllapot::NINCS;
-        clock_gettime(CLOCK_MONOTONIC, &most);
-        const long eltelt = (most.tv_sec - kezdet.tv_sec) * 1000 + (most.tv_nsec - kezdet.tv_nsec) / 1000000;
-        if (eltelt >= varakozas_ms)
+        if (ns_kozott(kezdet, monoton_most()) >= varakozas_ms * 1'000'000LL)
             return ZarAllapot::FOGLALT;
-        const timespec szunet{0, ZAR_PROBA_MS * 1000000};
+        const timespec szunet = ns_ido(ZAR_PROBA_MS * 1'000'000LL);
         nanosleep(&szunet, nullptr);
     }
 }
@@ -272,10 +264,10 @@ std::vector<std::string> zar_fuggok(const std::string &cel)
 bool zar_fuggo_olvas(const Fuggo &f, long long korlat, std::string *sor)
 {
     // The name may have been given to another file since it was chosen.
-    Leiro fd;
-    fd.fd = open(f.ut.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
-    if (fd.fd < 0 || fstat(fd.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1 ||
+    Leiro fd;
+    fd.fd = kozonseges_nyit(f.ut.c_str(), &st, Link::NEM_KOVET);
+    if (fd.fd < 0 || st.st_nlink != 1 ||
         st.st_dev != f.st.st_dev || st.st_ino != f.st.st_ino || st.st_uid != f.st.st_uid)
         return false;
     return mind_olvas(fd.fd, korlat, sor);

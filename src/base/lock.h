@@ -6,20 +6,17 @@
 #ifndef AKASZTOFA_LOCK_H
 #define AKASZTOFA_LOCK_H
 
+#include "reader.h"
+
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 
 // The lock beside `cel` ("<cel>.lock"), opened without following a link and
-// only when it is a regular file. Released when the record goes.
-struct Zar {
-    int fd = -1;
-    Zar() = default;
-    Zar(const Zar &) = delete;
-    Zar &operator=(const Zar &) = delete;
-    ~Zar();
-};
+// only when it is a regular file: its descriptor. Released when the record
+// goes, as closing the descriptor lets go of the lock.
+using Zar = Leiro;
 
 enum class ZarAllapot {
     ZARVA,   // held by this copy

@@ -1,5 +1,7 @@
 #include "munkamappa.h"
 
+#include "wordlist.h"
+
 #include "reader.h"
 #include "uzenet.h"
 
@@ -21,8 +23,8 @@ static bool mappa_olvashato(const char *ut)
 
 std::string munkamappa_hiany()
 {
-    const bool data = mappa_olvashato("Data");
-    std::FILE *f = szovegfajl_nyit("szavak.txt");
+    const bool data = mappa_olvashato(ADAT_MAPPA);
+    std::FILE *f = szovegfajl_nyit(SZOLISTA_FAJL);
     if (f)
         std::fclose(f);
     if (data && f)

@@ -6,6 +6,9 @@
 
 #include <string>
 
+// The pictures' folder, in the working folder (the word list: wordlist.h).
+constexpr const char *ADAT_MAPPA = "Data";
+
 // One line (with its line end) naming the folder looked in, what is missing
 // or unreadable there and how to start the game properly; "" when Data/ and
 // szavak.txt are both there and readable.

@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -8,9 +9,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int kozonseges_nyit(const char *ut, struct stat *st)
+Leiro::~Leiro()
 {
-    const int fd = open(ut, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        close(fd);
+}
+
+int kozonseges_nyit(const char *ut, struct stat *st, Link link)
+{
+    const int fd = open(ut, O_RDONLY | O_NONBLOCK | O_CLOEXEC | (link == Link::NEM_KOVET ? O_NOFOLLOW : 0));
     if (fd < 0)
         return -1;
     if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
@@ -19,6 +26,38 @@ int kozonseges_nyit(const char *ut, struct stat *st)
         return -1;
     }
     return fd;
+}
+
+ssize_t olvas_amennyi(int fd, void *cel, std::size_t n)
+{
+    std::size_t van = 0;
+    while (van < n) {
+        const ssize_t k = read(fd, static_cast<unsigned char *>(cel) + van, n - van);
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0)
+            return -1;
+        if (k == 0)
+            break;
+        van += static_cast<std::size_t>(k);
+    }
+    return static_cast<ssize_t>(van);
+}
+
+bool mind_olvas(int fd, long long korlat, std::string *s)
+{
+    char puffer[4096];
+    while (static_cast<long long>(s->size()) < korlat) {
+        const std::size_t kell =
+            static_cast<std::size_t>(std::min<long long>(sizeof puffer, korlat - static_cast<long long>(s->size())));
+        const ssize_t n = olvas_amennyi(fd, puffer, kell);
+        if (n < 0)
+            return false;
+        s->append(puffer, static_cast<std::size_t>(n));
+        if (static_cast<std::size_t>(n) < kell)
+            break;
+    }
+    return true;
 }
 
 std::FILE *szovegfajl_nyit(const char *ut)

@@ -13,8 +13,6 @@
 
 #include <sys/stat.h>
 
-// Ten short lines; a file that goes on for ever is cut here.
-constexpr long long TOPLISTA_KORLAT = 1024 * 1024;
 // Tries of one update while other copies keep replacing the list under it.
 constexpr int CSERE_KOROK = 10;
 // A pending result is one short line.
@@ -48,7 +46,7 @@ void toplista_olvas(const char *fajl, Toplista &t)
     // a regular file (a FIFO, /dev/zero), reads as a missing list.
     std::string cel, szoveg;
     bool van;
-    if (!cel_utvonal(fajl, &cel) || !tartalom_olvas(cel, TOPLISTA_KORLAT, &szoveg, &van))
+    if (!cel_utvonal(fajl, &cel) || !tartalom_olvas(cel, CSERE_KORLAT, &szoveg, &van))
         szoveg.clear();
     szovegbol(szoveg, t);
 }
@@ -59,7 +57,7 @@ void toplista_olvas_fajlbol(std::FILE *f, Toplista &t)
     if (f) {
         // An entry is a name token and a number; an attempt that finds no
         // number does not count, and the next one starts where it stopped.
-        Bemenet be{f, TOPLISTA_KORLAT};
+        Bemenet be{f, CSERE_KORLAT};
         bom_atugras(be);
         std::size_t hossz;
         while (k < TOP_DB && token_olvas(be, t.nevek[k], sizeof t.nevek[k], &hossz))
@@ -174,7 +172,7 @@ static void ketnevu_sor(const std::string &ut)
 static bool beir(const char *fajl, const std::string &cel, const Eredmeny *sajat, bool szol)
 {
     Elvart elvart;
-    if (!tartalom_olvas(cel, TOPLISTA_KORLAT, &elvart.tartalom, &elvart.van)) {
+    if (!tartalom_olvas(cel, CSERE_KORLAT, &elvart.tartalom, &elvart.van)) {
         if (szol)
             iras_hiba(lista(), fajl, miert_nem(errno));
         return false;

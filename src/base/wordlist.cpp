@@ -24,7 +24,7 @@ static bool jatszhato(const char *w, std::size_t hossz)
 void beolvas()
 {
     szo[0] = '\0';
-    std::FILE *f = szovegfajl_nyit("szavak.txt");
+    std::FILE *f = szovegfajl_nyit(SZOLISTA_FAJL);
     if (!f) {
         std::fputs(_("akasztofa: szavak.txt cannot be opened\n"), stderr);
         return;

@@ -6,6 +6,9 @@
 
 #include <cstdio>
 
+// The word list's file, in the working folder.
+constexpr const char *SZOLISTA_FAJL = "szavak.txt";
+
 constexpr int SZO_MERET = 50; // szo holds at most SZO_MERET - 1 letters
 
 // Far more than a million words of ordinary length (a million of the

@@ -27,7 +27,7 @@ static bool betoltve[BETU_DB][3];
 static void utvonal(int i, int allapot, char (&str)[15])
 {
     const std::string fajl = tovek[i] + std::to_string(allapot) + ".bmp";
-    std::snprintf(str, sizeof str, "%s", adat_utvonal(fajl.c_str()).c_str());
+    adat_utvonal_be(str, fajl);
 }
 
 // The picture of key i in its current state, loaded from the key's own path

@@ -1,5 +1,8 @@
 #include "bg_thread.h"
 
+#include "ebreszto.h"
+#include "ido.h"
+
 #include <allegro.h>
 #include <xalleg.h>
 
@@ -11,7 +14,6 @@
 
 #include <poll.h>
 #include <pthread.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 // The library keeps its background manager in a table of functions that it
@@ -75,25 +77,7 @@ std::atomic<bool> allj{false};
 
 void (*eredeti_rajzolo)(int, int, int, int) = nullptr;
 
-void noszogat()
-{
-    const int fd = ebreszto.load();
-    if (fd >= 0) {
-        const std::uint64_t egy = 1;
-        // Never blocks: a full count already means "wake up".
-        [[maybe_unused]] const ssize_t n = write(fd, &egy, sizeof egy);
-    }
-}
-
-long ns_kozott(const timespec &a, const timespec &b)
-{
-    return (b.tv_sec - a.tv_sec) * 1'000'000'000L + (b.tv_nsec - a.tv_nsec);
-}
-
-timespec ns_ido(long ns)
-{
-    return timespec{static_cast<time_t>(ns / 1'000'000'000L), ns % 1'000'000'000L};
-}
+void noszogat() { ebreszto_jelez(ebreszto.load()); }
 
 // How long the thread may sleep, in ns, with the connection it watches
 // (-1: none); -1 ns: until woken. Called with tiltas_mutex held.
@@ -127,33 +111,27 @@ void *szal_fuggveny(void *)
     sigset_t mind;
     sigfillset(&mind);
     pthread_sigmask(SIG_BLOCK, &mind, nullptr);
-    timespec utolso;
-    clock_gettime(CLOCK_MONOTONIC, &utolso);
+    timespec utolso = monoton_most();
     while (!allj) {
         int fd;
         pthread_mutex_lock(&tiltas_mutex);
         const long alvas = alvas_ns(fd);
         pthread_mutex_unlock(&tiltas_mutex);
         pollfd p[2] = {{ebreszto.load(), POLLIN, 0}, {fd, POLLIN, 0}};
-        timespec most;
-        clock_gettime(CLOCK_MONOTONIC, &most);
-        const timespec hatra = ns_ido(std::max(0L, alvas - ns_kozott(utolso, most)));
+        const timespec hatra = ns_ido(std::max(0LL, alvas - ns_kozott(utolso, monoton_most())));
         // Whatever ends the wait (input, a nudge, the time, even an error)
         // gives a turn: a spare turn costs one round trip to the server.
         if (ppoll(p, fd >= 0 ? 2 : 1, alvas < 0 ? nullptr : &hatra, nullptr) > 0 &&
-            (p[0].revents & POLLIN)) {
-            std::uint64_t n;
-            [[maybe_unused]] const ssize_t olvasva = read(p[0].fd, &n, sizeof n);
-        }
+            (p[0].revents & POLLIN))
+            ebreszto_urit(p[0].fd);
         if (allj)
             break;
-        clock_gettime(CLOCK_MONOTONIC, &most);
-        const long eltelt = ns_kozott(utolso, most);
+        const long long eltelt = ns_kozott(utolso, monoton_most());
         if (eltelt < LEGKISEBB_KOZ_NS) {
             const timespec var = ns_ido(LEGKISEBB_KOZ_NS - eltelt);
             nanosleep(&var, nullptr);
         }
-        clock_gettime(CLOCK_MONOTONIC, &utolso);
+        utolso = monoton_most();
         pthread_mutex_lock(&tiltas_mutex);
         while (tiltas > 0)
             pthread_cond_wait(&tiltas_feloldva, &tiltas_mutex);
@@ -247,7 +225,7 @@ int indit()
     kapcsolat_elenged();
     tiltas = 0;
     allj = false;
-    const int fd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    const int fd = ebreszto_nyit();
     if (fd < 0)
         return -1;
     ebreszto = fd;

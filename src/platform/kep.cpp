@@ -1,5 +1,6 @@
 #include "kep.h"
 
+#include "munkamappa.h"
 #include "reader.h"
 #include "uzenet.h"
 
@@ -17,7 +18,7 @@
 
 std::string adat_utvonal(const char *fajlnev)
 {
-    std::string utvonal = "Data";
+    std::string utvonal = ADAT_MAPPA;
     utvonal += OTHER_PATH_SEPARATOR;
     utvonal += fajlnev;
     return utvonal;
@@ -108,21 +109,6 @@ static const char *bmp_hiba(const std::vector<unsigned char> &fajl, Fejlec *f)
     return nullptr;
 }
 
-// Reads exactly n bytes, or says it could not.
-static bool teljes_olvasas(int fd, unsigned char *cel, std::size_t n)
-{
-    while (n > 0) {
-        const ssize_t k = read(fd, cel, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        cel += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
 // Plain 24-bit rows (bottom up, each padded to 4 bytes) straight into a
 // 32-bit bitmap: the pixels the library's reader and its conversion give,
 // at a fraction of the time and without its 24-bit copy in between. NULL
@@ -139,7 +125,7 @@ static BITMAP *bmp24_dekodol(int fd, const Fejlec &f)
     const auto puffer = std::make_unique<unsigned char[]>(sor * egyszerre);
     for (int y = f.h - 1; y >= 0;) {
         const std::size_t n = std::min<std::size_t>(egyszerre, static_cast<std::size_t>(y) + 1);
-        if (!teljes_olvasas(fd, puffer.get(), n * sor)) {
+        if (olvas_amennyi(fd, puffer.get(), n * sor) != static_cast<ssize_t>(n * sor)) {
             destroy_bitmap(kep);
             return nullptr;
         }
@@ -169,10 +155,7 @@ static bool tolt(Olvaso &o)
     if (o.pos < o.n)
         return true;
     const std::int64_t kell = std::min<std::int64_t>(o.maradt, sizeof o.puffer);
-    ssize_t k;
-    do
-        k = kell > 0 ? read(o.fd, o.puffer, static_cast<std::size_t>(kell)) : 0;
-    while (k < 0 && errno == EINTR);
+    const ssize_t k = kell > 0 ? olvas_amennyi(o.fd, o.puffer, static_cast<std::size_t>(kell)) : 0;
     o.pos = 0;
     o.n = k > 0 ? static_cast<int>(k) : 0;
     o.maradt -= o.n;
@@ -246,16 +229,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
     }
     // The header first; the file must hold as many bytes as it promises.
     std::vector<unsigned char> fejlec(54);
-    std::size_t van = 0;
-    while (van < fejlec.size()) {
-        const ssize_t n = read(fd, fejlec.data() + van, fejlec.size() - van);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        van += static_cast<std::size_t>(n);
-    }
-    fejlec.resize(van);
+    fejlec.resize(static_cast<std::size_t>(std::max<ssize_t>(0, olvas_amennyi(fd, fejlec.data(), fejlec.size()))));
     Fejlec f;
     const char *hiba = bmp_hiba(fejlec, &f);
     if (!hiba && st.st_size < f.kell)

@@ -1,5 +1,7 @@
 #include "timers.h"
 
+#include "ebreszto.h"
+
 #include <allegro.h>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <cstdio>
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 static_assert(JATEK_PERIODUS == MSEC_TO_TIMER(80), "game tick is 80 ms");
@@ -34,7 +35,7 @@ void villam() { ++vill; ebreszt(); }
 bool varakozas_beallit(Varakozas mod)
 {
     if (mod == Varakozas::ESEMENY && ebreszto_fd < 0) {
-        ebreszto_fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        ebreszto_fd = ebreszto_nyit();
         if (ebreszto_fd < 0) {
             std::perror("akasztofa: --low-power: eventfd");
             return false;
@@ -49,15 +50,7 @@ bool alacsony_fogyasztas_be() { return varakozas_beallit(Varakozas::ESEMENY); }
 
 bool alacsony_fogyasztas() { return varakozas != Varakozas::PORGES; }
 
-void ebreszt()
-{
-    const int fd = ebreszto.load(std::memory_order_relaxed);
-    if (fd < 0)
-        return;
-    const std::uint64_t egy = 1;
-    // Non-blocking: a full count (never reached) would only mean a wake-up is pending anyway.
-    [[maybe_unused]] const ssize_t irt = write(fd, &egy, sizeof egy);
-}
+void ebreszt() { ebreszto_jelez(ebreszto.load(std::memory_order_relaxed)); }
 
 // A safety net only: every screen's own tick wakes its loop far sooner.
 constexpr int LEGHOSSZABB_VARAS_MS = 1000;
@@ -71,10 +64,8 @@ void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok)
         if (*c > 0)
             return;
     pollfd p{ebreszto, POLLIN, 0};
-    if (poll(&p, 1, LEGHOSSZABB_VARAS_MS) > 0) {
-        std::uint64_t n;
-        [[maybe_unused]] const ssize_t olvasott = read(p.fd, &n, sizeof n); // resets the count
-    }
+    if (poll(&p, 1, LEGHOSSZABB_VARAS_MS) > 0)
+        ebreszto_urit(p.fd);
 }
 
 static bool van_idozito() { return system_driver && system_driver->id != SYSTEM_NONE; }

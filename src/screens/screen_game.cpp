@@ -25,7 +25,7 @@ constexpr int KERDES_X = 100, KERDES_Y = 250;
 static void stadium(Jatek &j, int elet)
 {
     const std::string fajl = std::to_string(elet) + ".bmp";
-    std::snprintf(j.str, sizeof j.str, "%s", adat_utvonal(fajl.c_str()).c_str());
+    adat_utvonal_be(j.str, fajl);
 }
 
 void jatek_kezdes(Jatek &j)

@@ -17,7 +17,7 @@ constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
 static void keret_betolt(Toplap &t)
 {
     const std::string fajl = std::string("villam") + t.i + ".bmp";
-    std::snprintf(t.str, sizeof t.str, "%s", adat_utvonal(fajl.c_str()).c_str());
+    adat_utvonal_be(t.str, fajl);
 }
 
 // A name as the player typed it: the file keeps each space as '_', so that a
