@@ -1,26 +1,16 @@
 // Crash-safe replacement of a small text file that several copies of the
-// game, and several players, may share: links followed only where their
-// owner can be trusted, a temporary file put in the file's place by an
-// exchange that shows what it displaced (or, where that cannot keep the
-// file's owner and group, a rewrite in place), files with two names left
-// alone, leftovers of killed writers
-// removed. POSIX and the C library only. Used by the top-list file and by
-// its lock (lock.h).
+// game, and several players, may share: a temporary file put in the file's
+// place by an exchange that shows what it displaced (or, where that cannot
+// keep the file's owner and group, a rewrite in place), and files with two
+// names left alone. Where the file is and the names beside it: file_names.h.
+// POSIX and the C library only. Used by the top-list file and by its lock
+// (lock.h).
 #ifndef AKASZTOFA_FILE_REPLACE_H
 #define AKASZTOFA_FILE_REPLACE_H
 
+#include "file_names.h"
+
 #include <string>
-#include <vector>
-
-// Where the file really is. A link is followed only when it is this user's
-// own and lies in a folder of this user's: in a folder another user owns or
-// may write, the file must be a regular file, so nobody else's link can send
-// the game's write to a file of their choosing. False, with *cel undefined,
-// for a link not followed (errno EPERM) or a loop of links.
-bool cel_utvonal(const char *fajl, std::string *cel);
-
-// The folder a path lies in, as a path that can be opened ("." for a bare name).
-std::string mappaja(const std::string &ut);
 
 // The most that is read of a file replaced here, and of what another writer
 // left in its place: the files are small (the top list is ten short lines),
@@ -60,22 +50,10 @@ enum class Csere {
 Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
                  const std::string &szoveg, Elvart *elvart, std::string *mas);
 
-// Removes temporary files of `cel`'s pattern that no writer holds (what
-// killed writers left). Call it under the file's lock.
-void maradekok_torlese(const std::string &cel);
-
 // One line on standard error: "akasztofa: <mi> cannot be written (<fajl>):
 // <miert>", in the player's language (`mi` and `miert` come translated).
 void iras_hiba(const char *mi, const std::string &fajl, const char *miert);
 
-// For the files made beside `cel` (here and in lock.cpp):
-// A name beside `cel` with the mark `jel` and six random letters or digits.
-std::string veletlen_nev(const std::string &cel, const char *jel);
-// A new temporary file beside `cel` ("<cel>.tmp-XXXXXX"), created with the
-// umask's mode and locked while it is written; its name goes to *nev.
-int ideiglenes_nyit(const std::string &cel, std::string *nev);
-// The paths beside `cel` named "<cel>" + `jel` + six letters or digits.
-std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel);
 // Writes all of `s` from the start of fd.
 bool mind_kiir(int fd, const std::string &s);
 

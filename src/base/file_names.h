@@ -1,0 +1,38 @@
+// The names a shared file's writers use: where the file really is (a link
+// followed only where its owner can be trusted), and the files made beside
+// it: temporary files, the random names of pending results, and the
+// leftovers of killed writers. POSIX and the C library only. Used by the
+// file replacement (file_replace.h) and the lock (lock.h).
+#ifndef AKASZTOFA_FILE_NAMES_H
+#define AKASZTOFA_FILE_NAMES_H
+
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+// Where the file really is. A link is followed only when it is this user's
+// own and lies in a folder of this user's: in a folder another user owns or
+// may write, the file must be a regular file, so nobody else's link can send
+// the game's write to a file of their choosing. False, with *cel undefined,
+// for a link not followed (errno EPERM) or a loop of links.
+bool cel_utvonal(const char *fajl, std::string *cel);
+
+// The folder a path lies in, as a path that can be opened ("." for a bare name).
+std::string mappaja(const std::string &ut);
+
+// A name beside `cel` with the mark `jel` and six random letters or digits.
+std::string veletlen_nev(const std::string &cel, const char *jel);
+// A new temporary file beside `cel` ("<cel>.tmp-XXXXXX"), created with the
+// umask's mode and locked while it is written; its name goes to *nev.
+int ideiglenes_nyit(const std::string &cel, std::string *nev);
+// The paths beside `cel` named "<cel>" + `jel` + six letters or digits.
+std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel);
+// Removes temporary files of `cel`'s pattern that no writer holds (what
+// killed writers left). Call it under the file's lock.
+void maradekok_torlese(const std::string &cel);
+
+// Whether two statuses are of one file (device and inode).
+bool ugyanaz_fajl(const struct stat &a, const struct stat &b);
+
+#endif
