@@ -1,6 +1,7 @@
-// One step of the end screens' fades on a bitmap, over at most the 800 x 600
-// screen: toward white after a win, toward black after a loss. 32-bit
-// bitmaps take a fast path over whole rows. Used by the end screens.
+// One step of the end screens' fades on a 32-bit bitmap (the back buffer
+// always is one), over at most the 800 x 600 screen: toward white after a
+// win, toward black after a loss. A bitmap of another depth is left as it
+// is. Used by the end screens.
 #ifndef AKASZTOFA_FADE_H
 #define AKASZTOFA_FADE_H
 

@@ -1,10 +1,10 @@
 #include "bg_thread.h"
 
+#include "allegro_belso.h"
 #include "ebreszto.h"
 #include "ido.h"
 
 #include <allegro.h>
-#include <xalleg.h>
 
 #include <algorithm>
 #include <atomic>

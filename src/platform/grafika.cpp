@@ -1,5 +1,6 @@
 #include "grafika.h"
 
+#include "allegro_belso.h"
 #include "bg_thread.h"
 #include "kattintas.h"
 #include "kep.h"
@@ -16,13 +17,7 @@
 
 #include <X11/Xlib.h>
 
-#include <xalleg.h>
-
 #include "ikon.xpm"
-
-// Allegro's X11 port takes the window's icon from this XPM pointer (there is
-// no declaration of it in the headers).
-extern "C" void *allegro_icon;
 
 BITMAP *vscreen = nullptr;
 std::atomic<bool> bezaras{false};

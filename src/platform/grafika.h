@@ -1,8 +1,13 @@
-// The platform layer: the window, the back buffer `vscreen` and the close
+// The window, the back buffer `vscreen`, the frame shown and the close
 // flag. Used by main (start and stop) and by every module that draws; it
-// knows no game module. Below it is only the program frame `timers` (the
-// wake-up its input callbacks send under --low-power); pictures are loaded
-// through `kep`.
+// knows no game module. It starts the rest of the platform layer with the
+// library: the ticks (`timers`: its input callbacks send the --low-power
+// wake-up), the quieter input thread (`bg_thread`, --low-power only), the
+// key presses (`leutes`) and the mouse presses (`kattintas`), the window's
+// icon (`ikon.xpm`) and the library's internals (`allegro_belso.h`); from
+// the base layer it takes the messages' language (`uzenet`). It releases
+// the back buffer as a picture (`kep`), through which every picture is
+// loaded.
 #ifndef AKASZTOFA_GRAFIKA_H
 #define AKASZTOFA_GRAFIKA_H
 

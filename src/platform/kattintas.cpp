@@ -1,12 +1,10 @@
 #include "kattintas.h"
 
-#include <allegro.h>
+#include "allegro_belso.h"
 
 #include <atomic>
 
 #include <X11/Xlibint.h>
-
-#include <xalleg.h>
 
 // One writer at a time (Xlib's own lock serialises the threads that read the
 // connection) and one reader (the main thread): a ring whose write and read
