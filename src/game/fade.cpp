@@ -11,19 +11,50 @@ constexpr int LEPES = 5;
 static int fel(int c) { return c + LEPES <= 254 ? c + LEPES : c; }
 static int le(int c) { return c - LEPES > 0 ? c - LEPES : c; }
 
-// Sixteen bytes of a row at once, each by the rule of fel or le: on 32-bit
-// pixels with one channel per byte this is what the tables do, once the
-// byte that holds no channel is cleared. Keeps a fade step near the cost of
-// a plain copy of the screen.
-using Bajtok = uint8_t __attribute__((vector_size(16)));
-static Bajtok fel16(Bajtok v) { return v + ((Bajtok)(v <= 254 - LEPES) & LEPES); }
-static Bajtok le16(Bajtok v) { return v - ((Bajtok)(v >= 1 + LEPES) & LEPES); }
+// Thirty-two bytes of a row at once, each by the rule of fel or le: on
+// 32-bit pixels with one channel per byte this is what the tables do, once
+// the byte that holds no channel is cleared. Keeps a fade step near the cost
+// of a plain copy of the screen: built twice, for processors with AVX2 (one
+// instruction per step of the rule) and for any other (two, of sixteen
+// bytes each), and the loader picks the one this processor runs.
+using Bajtok = uint8_t __attribute__((vector_size(32)));
+constexpr uint8_t LEPES8 = LEPES, FELSO = 254 - LEPES, ALSO = 1 + LEPES; // as fel and le say
 
-// Rewrites every pixel by the channel rule F: sixteen bytes at a time where
+// The first n / 8 * 8 pixels of a row, up (fel) or down (le), the channel
+// bytes given by `maszk`; returns how many it did.
+template <bool FEL>
+static int sor_egeszben(uint32_t *sor, int n, uint32_t maszk)
+{
+    Bajtok vmaszk;
+    for (int k = 0; k < 8; k++)
+        std::memcpy(reinterpret_cast<char *>(&vmaszk) + 4 * k, &maszk, 4);
+    int px = 0;
+    for (; px + 8 <= n; px += 8) {
+        Bajtok v;
+        std::memcpy(&v, sor + px, sizeof v);
+        if constexpr (FEL)
+            v += (Bajtok)(v <= FELSO) & LEPES8;
+        else
+            v -= (Bajtok)(v >= ALSO) & LEPES8;
+        v &= vmaszk;
+        std::memcpy(sor + px, &v, sizeof v);
+    }
+    return px;
+}
+__attribute__((target_clones("avx2", "default"))) static int sor_fel(uint32_t *sor, int n, uint32_t maszk)
+{
+    return sor_egeszben<true>(sor, n, maszk);
+}
+__attribute__((target_clones("avx2", "default"))) static int sor_le(uint32_t *sor, int n, uint32_t maszk)
+{
+    return sor_egeszben<false>(sor, n, maszk);
+}
+
+// Rewrites every pixel by the channel rule F: thirty-two bytes at a time where
 // the channels are whole bytes, through per-channel tables for the rest of a
 // row. Works on the rows directly for 32-bit bitmaps; the result equals
 // reading and writing each pixel with getpixel/makecol/putpixel.
-template <int (*F)(int), Bajtok (*V)(Bajtok)>
+template <int (*F)(int), int (*SOR)(uint32_t *, int, uint32_t)>
 static void fakulas(BITMAP *bmp)
 {
     const int w = bmp->w < KEPERNYO_W ? bmp->w : KEPERNYO_W;
@@ -40,19 +71,9 @@ static void fakulas(BITMAP *bmp)
                            (0xffu << _rgb_b_shift_32);
     const bool bajtonkent = _rgb_r_shift_32 % 8 == 0 && _rgb_g_shift_32 % 8 == 0 &&
                             _rgb_b_shift_32 % 8 == 0 && __builtin_popcount(maszk) == 24;
-    Bajtok vmaszk;
-    for (int k = 0; k < 4; k++)
-        std::memcpy(reinterpret_cast<char *>(&vmaszk) + 4 * k, &maszk, 4);
     for (int py = 0; py < h; py++) {
         uint32_t *sor = reinterpret_cast<uint32_t *>(bmp->line[py]);
-        int px = 0;
-        if (bajtonkent)
-            for (; px + 4 <= w; px += 4) {
-                Bajtok v;
-                std::memcpy(&v, sor + px, sizeof v);
-                v = V(v) & vmaszk;
-                std::memcpy(sor + px, &v, sizeof v);
-            }
+        int px = bajtonkent ? SOR(sor, w, maszk) : 0;
         for (; px < w; px++) {
             const uint32_t p = sor[px];
             sor[px] = r_tabla[(p >> _rgb_r_shift_32) & 0xff] |
@@ -62,5 +83,5 @@ static void fakulas(BITMAP *bmp)
     }
 }
 
-void feherites(BITMAP *bmp) { fakulas<fel, fel16>(bmp); }
-void sotetites(BITMAP *bmp) { fakulas<le, le16>(bmp); }
+void feherites(BITMAP *bmp) { fakulas<fel, sor_fel>(bmp); }
+void sotetites(BITMAP *bmp) { fakulas<le, sor_le>(bmp); }
