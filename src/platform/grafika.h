@@ -58,6 +58,27 @@ unsigned long kepkocka();
 // unchanged frame does, so that every pass still reaches the window.
 void vscreen_ujra();
 
+// The frame step of every screen's pass. While the screen still shows the
+// frame whose number the screen noted in `kocka` and nothing that frame is
+// made of has changed (`valtozatlan`), it is shown again; otherwise `rajzol`
+// composes it in vscreen, it is shown and its number is noted. True when it
+// was composed.
+template <class Rajzol>
+bool kocka_mutat(unsigned long &kocka, bool valtozatlan, Rajzol &&rajzol)
+{
+    if (valtozatlan && kocka == kepkocka()) {
+        vscreen_ujra();
+        return false;
+    }
+    rajzol();
+    kocka = vscreen_kirajzol();
+    return true;
+}
+
+// The colours of the screens' texts, in the screen's colour depth.
+inline int feher() { return makecol(255, 255, 255); }
+inline int fekete() { return makecol(0, 0, 0); }
+
 // Called after drawing straight on the screen, or on `vscreen` without
 // copying it: whatever frame a screen noted is no longer what is shown.
 void kepernyo_erintve();

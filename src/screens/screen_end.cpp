@@ -5,6 +5,10 @@
 #include "text.h"
 #include "timers.h"
 
+// Screen places of the messages: the win's, three times the font's size,
+// and the loss's.
+constexpr int NYERT_X = 100, VESZTETT_X = 200, UZENET_Y = 250;
+
 // A step of a fade is a function of the frame alone. When a step left the
 // frame it was given as it was (the fade has come to its end), the same
 // step on that frame gives it again: while the screen shows that frame,
@@ -41,7 +45,7 @@ void nyertes_lepes()
     const unsigned long elotte = kepkocka();
     feherites(vscreen);
     // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
-    textout_hack(vscreen, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", makecol(255, 255, 255));
+    textout_hack(vscreen, font, NYERT_X, UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
     megjegyez(nyertes_lepes, elotte, vscreen_kirajzol());
 }
 
@@ -51,7 +55,7 @@ void vesztes_lepes()
         return;
     const unsigned long elotte = kepkocka();
     sotetites(vscreen);
-    textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+    textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, UZENET_Y, feher(), -1);
     megjegyez(vesztes_lepes, elotte, vscreen_kirajzol());
 }
 

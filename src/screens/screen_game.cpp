@@ -20,6 +20,10 @@
 constexpr int EMBER_X = 573, EMBER_Y = 97, EMBER_W = 100, EMBER_H = 175;
 constexpr int PONT_X = 500, PONT_Y = 10;
 constexpr int KERDES_X = 100, KERDES_Y = 250;
+// The screen shown instead of a game when the list gave no word: two lines
+// on a dark red ground.
+constexpr int NINCS_SZO_X = 200, NINCS_SZO_Y = 280, NINCS_SZO_SOR = 20;
+constexpr int NINCS_SZO_HATTER[3] = {40, 20, 20};
 
 // The stage picture of `elet` wrong guesses becomes the one to show.
 static void stadium(Jatek &j, int elet)
@@ -94,23 +98,19 @@ static void keret(Jatek &j)
     stadium(j, j.elet < ELETEK ? j.elet : ELETEK);
     const bool uj_ember = kep_frissit_ut(j.ember, j.str);
     const JatekKep k = most(j);
-    if (!uj_ember && j.kocka == kepkocka() && ugyanaz(k, j.rajzolt)) {
-        vscreen_ujra();
-        return;
-    }
-    clear_bitmap(vscreen);
-    if (j.hatter)
-        blit(j.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    ki();
-    ellenoriz(k.px, k.py);
-    if (j.ember)
-        blit(j.ember, vscreen, 0, 0, EMBER_X, EMBER_Y, EMBER_W, EMBER_H);
-    kiirszo();
-    textprintf_ex(vscreen, font, PONT_X, PONT_Y, makecol(0, 0, 0), -1, "Pontszam:%d", j.pontszam);
-    textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.",
-                 makecol(255, 255, 255));
-    j.rajzolt = k;
-    j.kocka = vscreen_kirajzol();
+    kocka_mutat(j.kocka, !uj_ember && ugyanaz(k, j.rajzolt), [&] {
+        clear_bitmap(vscreen);
+        if (j.hatter)
+            blit(j.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        ki();
+        ellenoriz(k.px, k.py);
+        if (j.ember)
+            blit(j.ember, vscreen, 0, 0, EMBER_X, EMBER_Y, EMBER_W, EMBER_H);
+        kiirszo();
+        textprintf_ex(vscreen, font, PONT_X, PONT_Y, fekete(), -1, "Pontszam:%d", j.pontszam);
+        textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.", feher());
+        j.rajzolt = k;
+    });
 }
 
 // Shown instead of a game when the word list gave no word; ends on Escape
@@ -125,10 +125,9 @@ static void hiba_uzenet(Jatek &j)
         return;
     }
     j.elengedve = j.elengedve || !lenyomva;
-    const int feher = makecol(255, 255, 255);
-    clear_to_color(vscreen, makecol(40, 20, 20));
-    textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", 200, 280, feher, -1);
-    textout_ex(vscreen, font, "Nyomj ESC-et.", 200, 300, feher, -1);
+    clear_to_color(vscreen, makecol(NINCS_SZO_HATTER[0], NINCS_SZO_HATTER[1], NINCS_SZO_HATTER[2]));
+    textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", NINCS_SZO_X, NINCS_SZO_Y, feher(), -1);
+    textout_ex(vscreen, font, "Nyomj ESC-et.", NINCS_SZO_X, NINCS_SZO_Y + NINCS_SZO_SOR, feher(), -1);
     vscreen_kirajzol();
 }
 

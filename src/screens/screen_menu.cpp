@@ -47,7 +47,7 @@ MenuValasz menu_lepes(Menu &m)
     uj = gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp") || uj;
 
     // The background is decoded once at set-up: only the buttons can change the frame.
-    if (uj || m.kocka != kepkocka()) {
+    kocka_mutat(m.kocka, !uj, [&] {
         if (m.hatter)
             blit(m.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         if (m.hatter2)
@@ -55,10 +55,7 @@ MenuValasz menu_lepes(Menu &m)
         gomb_rajz(m.start, START_GOMB);
         gomb_rajz(m.top, TOP_GOMB);
         gomb_rajz(m.exit, EXIT_GOMB);
-        m.kocka = vscreen_kirajzol();
-    } else {
-        vscreen_ujra();
-    }
+    });
 
     const Eger e = eger_olvas();
     if (gomb_kattintva(EXIT_GOMB, e)) {

@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+// Screen places of the name entry: the prompt, and the name in its box below.
+constexpr int NEV_X = 300, KERES_Y = 300, NEV_Y = 400;
+
 struct NevBillentyu {
     int kod;
     char betu;
@@ -78,10 +81,10 @@ bool nevmegadas_lepes(Nev &nev)
         return true;
     }
     clear_bitmap(vscreen);
-    const int feher = makecol(255, 255, 255);
-    rect(vscreen, 296, 396, 464, 411, feher); // 21 characters of the 8-pixel font
-    textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
-    textprintf_ex(vscreen, font, 300, 400, feher, -1, "%s", nev);
+    // The box holds 21 characters of the 8-pixel font, with 4 pixels round them.
+    rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, feher());
+    textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, feher(), -1);
+    textprintf_ex(vscreen, font, NEV_X, NEV_Y, feher(), -1, "%s", nev);
     std::memcpy(rajzolt_nev, nev, sizeof rajzolt_nev);
     rajzolt_kocka = vscreen_kirajzol();
     return true;

@@ -49,18 +49,14 @@ void topf_lepes(Toplap &t)
     bool uj = gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
     uj = kep_frissit_ut(t.hatter, t.str) || uj;
     // The list is read once at set-up: only the pictures can change the frame.
-    if (uj || t.kocka != kepkocka()) {
+    kocka_mutat(t.kocka, !uj, [&] {
         if (t.hatter)
             blit(t.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
         gomb_rajz(t.back, BACK_GOMB);
-        const int feher = makecol(255, 255, 255);
         for (int n = 0; n < TOP_DB; n++)
-            textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher, -1,
+            textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher(), -1,
                           "%d.%s  %d", n + 1, latszo_nev(t.lista.nevek[n]).c_str(), t.lista.pontok[n]);
-        t.kocka = vscreen_kirajzol();
-    } else {
-        vscreen_ujra();
-    }
+    });
     if (gomb_kattintva(BACK_GOMB, eger_olvas()))
         t.kilepo = 1;
     t.lo += 1;
