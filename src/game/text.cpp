@@ -27,7 +27,7 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 void tipp_uzenet(const char *msg)
 {
     // On the visible screen, over the last frame shown: the back buffer is mid-frame.
-    textout_hack(screen, font, UZENET_X, UZENET_Y, 2.0, msg, makecol(255, 255, 255));
+    textout_hack(screen, font, UZENET_X, UZENET_Y, 2.0, msg, feher());
     kepernyo_erintve(); // the next frame covers it
     rest(UZENET_SZUNET_MS);
 }
