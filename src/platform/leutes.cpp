@@ -11,13 +11,11 @@ static std::atomic<unsigned> olvasott{0};
 // The writer's own: the last event it saw, press or release.
 static int elozo = -1;
 
-constexpr int ELENGEDES = 0x80;
-
 void leutes_rogzit(int scancode)
 {
-    const bool ismetles = scancode == elozo && !(scancode & ELENGEDES);
+    const bool ismetles = scancode == elozo && !(scancode & LEUTES_ELENGEDES);
     elozo = scancode;
-    if ((scancode & ELENGEDES) || ismetles)
+    if ((scancode & LEUTES_ELENGEDES) || ismetles)
         return;
     const unsigned i = irt.load(std::memory_order_relaxed);
     if (i - olvasott.load(std::memory_order_acquire) >= LEUTES_HELY)

@@ -7,6 +7,9 @@
 
 constexpr int LEUTES_HELY = 64; // presses kept unread; later ones are dropped until read
 
+// The top bit of the library's low-level keyboard event: a release.
+constexpr int LEUTES_ELENGEDES = 0x80;
+
 // The library's low-level keyboard event (scancode, top bit set on release).
 // Records a press; the library's key repeat while a key is held (a press of
 // the key pressed last, with no event in between) is not a new press.
