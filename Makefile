@@ -16,7 +16,10 @@ DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-de
 TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev locales libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
-FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
+# libFuzzer comes with clang's runtime. Debian's versionless libclang-rt-dev
+# follows the default clang, as the clang package does (14 on Debian 12, 19
+# on 13), so the two always match without naming a version.
+FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-dev
 BUILD_BENCH ?= build-bench
 BENCH_ARGS  ?=
 BENCH_DEPS  := $(RUN_DEPS) libbenchmark-dev libx11-dev xvfb xdotool strace time procps
