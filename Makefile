@@ -11,9 +11,12 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := jatek
 
+# What each target installs, smallest first: the game; the unit tests (make
+# check); everything make test runs (end-to-end, install and package tests).
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev gettext
+CHECK_DEPS := $(RUN_DEPS) googletest libgtest-dev libx11-dev
 DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-dev git
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev locales libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
+TEST_DEPS  := $(CHECK_DEPS) locales xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 # libFuzzer comes with clang's runtime. Debian's versionless libclang-rt-dev
@@ -45,12 +48,15 @@ define apt_install
 	fi
 endef
 
-.PHONY: all run test check asan-build deps-run deps-test build build-tests pictures fuzz clean
+.PHONY: all run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
 
 all: build
 
 deps-run:
 	$(call apt_install,$(RUN_DEPS))
+
+deps-check:
+	$(call apt_install,$(CHECK_DEPS))
 
 deps-test:
 	$(call apt_install,$(TEST_DEPS))
@@ -90,8 +96,9 @@ test: build-tests
 	@tools/test_summary.sh test $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
 
 # The quick loop while working on the code: the unit tests, plain and under
-# the sanitizers, without the end-to-end, install and package tests.
-check: deps-test
+# the sanitizers, without the end-to-end, install and package tests, nor the
+# tools those need: CMake only warns about the end-to-end tools it lacks.
+check: deps-check
 	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
 	cmake --build $(BUILD) -j $(JOBS) --target unit_tests
 	$(MAKE) --no-print-directory asan-build ASAN_TARGET="--target unit_tests"
