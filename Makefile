@@ -1,10 +1,15 @@
-# akasztofa: build, play and test from a fresh Debian 12 machine.
+# akasztofa: build, play and test from a fresh Debian 12 or 13 machine.
 #   make run    install what the game needs, build it, play in jatek/
 #   make test   install what the tests need, build, run every test through ctest
 #   make check  the quick loop: the unit tests and their sanitizer build only
 #   make pictures   re-make every picture of game/Data
 
+# Each build folder is configured with one set of options and keeps it: the
+# game in $(BUILD) (no tests: a player needs no GoogleTest), the game and its
+# tests in $(BUILD_TESTS), so that switching between `make run` and `make
+# test` never reconfigures a folder.
 BUILD      ?= build
+BUILD_TESTS ?= build-tests
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -48,6 +53,19 @@ define apt_install
 	fi
 endef
 
+# $(call configure,FOLDER,OPTIONS[,ENVIRONMENT]) runs CMake's configure step
+# only where FOLDER has no build system yet or its cache holds another value
+# of one of the -D OPTIONS. Otherwise the build step re-runs it by itself when
+# a CMake file changed, so a second make neither reconfigures nor rebuilds.
+define configure
+	@stale=; [ -f $(1)/Makefile ] || [ -f $(1)/build.ninja ] || stale=1; \
+	for d in $(2); do n=$${d#-D}; n=$${n%%=*}; \
+	  grep -qx "$$n:[A-Z]*=$${d#*=}" $(1)/CMakeCache.txt 2>/dev/null || stale=1; \
+	done; \
+	if [ -n "$$stale" ]; then echo "$(strip $(3) cmake -S . -B $(1) $(2))"; $(3) cmake -S . -B $(1) $(2); fi
+endef
+TESTS_OPTIONS := -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
+
 .PHONY: all run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
 
 all: build
@@ -62,7 +80,7 @@ deps-test:
 	$(call apt_install,$(TEST_DEPS))
 
 build: deps-run
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=OFF
+	$(call configure,$(BUILD),-DAKASZTOFA_TESTS=OFF)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Plays in a copy of game/ that `make clean` keeps: pictures and words are
@@ -77,11 +95,11 @@ run: build
 	cd $(PLAYDIR) && "$(abspath $(BUILD))/akasztofa"
 
 build-tests: deps-test
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call configure,$(BUILD_TESTS),$(TESTS_OPTIONS))
+	cmake --build $(BUILD_TESTS) -j $(JOBS)
 
 asan-build:
-	cmake -S . -B $(BUILD_ASAN) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=OFF -DAKASZTOFA_SANITIZE=ON
+	$(call configure,$(BUILD_ASAN),-DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=OFF -DAKASZTOFA_SANITIZE=ON)
 	cmake --build $(BUILD_ASAN) -j $(JOBS) $(ASAN_TARGET)
 
 # Every test, then the unit tests again built with AddressSanitizer and
@@ -89,29 +107,30 @@ asan-build:
 # happen; the last line sums them up and decides the exit status (a run that
 # could not be built counts as failed).
 test: build-tests
-	@rm -f $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
-	cd $(BUILD) && ctest --output-on-failure -j 1 -O ctest.log || true
+	@rm -f $(BUILD_TESTS)/ctest.log $(BUILD_ASAN)/ctest.log
+	cd $(BUILD_TESTS) && ctest --output-on-failure -j 1 -O ctest.log || true
 	$(MAKE) --no-print-directory asan-build || true
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -O ctest.log || true
-	@tools/test_summary.sh test $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
+	@tools/test_summary.sh test $(BUILD_TESTS)/ctest.log $(BUILD_ASAN)/ctest.log
 
 # The quick loop while working on the code: the unit tests, plain and under
 # the sanitizers, without the end-to-end, install and package tests, nor the
-# tools those need: CMake only warns about the end-to-end tools it lacks.
+# tools those need. It shares $(BUILD_TESTS) with make test, options and all:
+# CMake only warns there about the end-to-end tools it does not find.
 check: deps-check
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
-	cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+	$(call configure,$(BUILD_TESTS),$(TESTS_OPTIONS))
+	cmake --build $(BUILD_TESTS) -j $(JOBS) --target unit_tests
 	$(MAKE) --no-print-directory asan-build ASAN_TARGET="--target unit_tests"
-	@rm -f $(BUILD)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
-	cd $(BUILD) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
+	@rm -f $(BUILD_TESTS)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
+	cd $(BUILD_TESTS) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
 	cd $(BUILD_ASAN) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
-	@tools/test_summary.sh check $(BUILD)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
+	@tools/test_summary.sh check $(BUILD_TESTS)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
 
 # libFuzzer on the word list and top list readers, FUZZ_SECONDS each.
 # Crashing inputs are kept in $(BUILD_FUZZ)/artifacts.
 fuzz:
 	$(call apt_install,$(FUZZ_DEPS))
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_FUZZ=ON
+	$(call configure,$(BUILD_FUZZ),-DAKASZTOFA_TESTS=OFF -DAKASZTOFA_FUZZ=ON,CC=clang CXX=clang++)
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	mkdir -p $(BUILD_FUZZ)/artifacts
 	for t in word toplist; do \
@@ -125,7 +144,7 @@ pictures:
 	tools/pictures/gen_pictures.sh game/Data
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB) $(BUILD_MUTANTS)
+	rm -rf $(BUILD) $(BUILD_TESTS) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB) $(BUILD_MUTANTS)
 
 # ---- Install ----------------------------------------------------------------
 #   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder]
@@ -282,7 +301,7 @@ autopkgtest: deb
 .PHONY: bench
 bench:
 	$(call apt_install,$(BENCH_DEPS))
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_BENCH=ON
+	$(call configure,$(BUILD_BENCH),-DCMAKE_BUILD_TYPE=Release -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_BENCH=ON)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	rm -rf $(BUILD_BENCH)/run
 	mkdir -p $(BUILD_BENCH)/run
