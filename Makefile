@@ -1,4 +1,5 @@
 # akasztofa: build, play and test from a fresh Debian 12 or 13 machine.
+#   make help   the targets, one line each
 #   make run    install what the game needs, build it, play in jatek/
 #   make test   install what the tests need, build, run every test through ctest
 #   make check  the quick loop: the unit tests and their sanitizer build only
@@ -66,9 +67,36 @@ define configure
 endef
 TESTS_OPTIONS := -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
 
-.PHONY: all run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
+.PHONY: all help run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
 
 all: build
+
+# One line per target, the most used first.
+help:
+	@printf '%s\n' \
+	  'make TARGET [NAME=value ...]   (Debian packages are installed as needed)' \
+	  '  run          build the game in $(BUILD)/ and play it in $(PLAYDIR)/' \
+	  '  check        the unit tests, plain and under ASan/UBSan (the quick loop)' \
+	  '  test         every test: unit, end-to-end, install, package; a summary line' \
+	  '  build        (the default) the game alone, in $(BUILD)/' \
+	  '  build-tests  the game and every test, in $(BUILD_TESTS)/' \
+	  '  asan-build   the game and tests with ASan/UBSan, in $(BUILD_ASAN)/' \
+	  '  install      copy what make built to PREFIX ($(PREFIX)); LAYOUT=games' \
+	  '  uninstall    remove it again (the same PREFIX, DESTDIR and LAYOUT)' \
+	  '  deb          the source and binary Debian packages, checked by lintian' \
+	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
+	  '  autopkgtest  debian/tests under autopkgtest (as root, on a throwaway system)' \
+	  '  fuzz         libFuzzer on both readers, FUZZ_SECONDS ($(FUZZ_SECONDS)) each' \
+	  '  mutants      plant faults in src/ and count those the tests catch' \
+	  '  mutant-e2e   ID=file:line:n  one mutant against the end-to-end tests' \
+	  '  bench        timings, memory, idle CPU and pacing, in $(BUILD_BENCH)/' \
+	  '  pictures     re-make every picture of game/Data' \
+	  '  deps-run     install what make run needs, and nothing more' \
+	  '  deps-check   install what make check needs' \
+	  '  deps-test    install what make test needs (the packaging tools too)' \
+	  '  clean        remove the build folders (not $(PLAYDIR)/ nor $(DIST)/)' \
+	  'Variables: JOBS (parallel jobs, $(JOBS)), BUILD, BUILD_TESTS, PREFIX, DESTDIR.' \
+	  'More: CONTRIBUTING.md.'
 
 deps-run:
 	$(call apt_install,$(RUN_DEPS))
