@@ -1,22 +1,34 @@
-# akasztofa: build, play and test from a fresh Debian 12 machine.
+# akasztofa: build, play and test from a fresh Debian 12 or 13 machine.
+#   make help   the targets, one line each
 #   make run    install what the game needs, build it, play in jatek/
 #   make test   install what the tests need, build, run every test through ctest
 #   make check  the quick loop: the unit tests and their sanitizer build only
 #   make pictures   re-make every picture of game/Data
 
+# Each build folder is configured with one set of options and keeps it: the
+# game in $(BUILD) (no tests: a player needs no GoogleTest), the game and its
+# tests in $(BUILD_TESTS), so that switching between `make run` and `make
+# test` never reconfigures a folder.
 BUILD      ?= build
+BUILD_TESTS ?= build-tests
 BUILD_ASAN ?= build-asan
 BUILD_FUZZ ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PLAYDIR    := jatek
 
+# What each target installs, smallest first: the game; the unit tests (make
+# check); everything make test runs (end-to-end, install and package tests).
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev gettext
+CHECK_DEPS := $(RUN_DEPS) googletest libgtest-dev libx11-dev
 DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-dev git
-TEST_DEPS  := $(RUN_DEPS) googletest libgtest-dev locales libx11-dev xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
+TEST_DEPS  := $(CHECK_DEPS) locales xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot
 PIC_DEPS   := imagemagick fonts-dejavu-core file
-FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-14-dev
+# libFuzzer comes with clang's runtime. Debian's versionless libclang-rt-dev
+# follows the default clang, as the clang package does (14 on Debian 12, 19
+# on 13), so the two always match without naming a version.
+FUZZ_DEPS  := $(RUN_DEPS) clang libclang-rt-dev
 BUILD_BENCH ?= build-bench
 BENCH_ARGS  ?=
 BENCH_DEPS  := $(RUN_DEPS) libbenchmark-dev libx11-dev xvfb xdotool strace time procps
@@ -42,18 +54,61 @@ define apt_install
 	fi
 endef
 
-.PHONY: all run test check asan-build deps-run deps-test build build-tests pictures fuzz clean
+# $(call configure,FOLDER,OPTIONS[,ENVIRONMENT]) runs CMake's configure step
+# only where FOLDER has no build system yet or its cache holds another value
+# of one of the -D OPTIONS. Otherwise the build step re-runs it by itself when
+# a CMake file changed, so a second make neither reconfigures nor rebuilds.
+define configure
+	@stale=; [ -f $(1)/Makefile ] || [ -f $(1)/build.ninja ] || stale=1; \
+	for d in $(2); do n=$${d#-D}; n=$${n%%=*}; \
+	  grep -qx "$$n:[A-Z]*=$${d#*=}" $(1)/CMakeCache.txt 2>/dev/null || stale=1; \
+	done; \
+	if [ -n "$$stale" ]; then echo "$(strip $(3) cmake -S . -B $(1) $(2))"; $(3) cmake -S . -B $(1) $(2); fi
+endef
+TESTS_OPTIONS := -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
+
+.PHONY: all help run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
 
 all: build
 
+# One line per target, the most used first.
+help:
+	@printf '%s\n' \
+	  'make TARGET [NAME=value ...]   (Debian packages are installed as needed)' \
+	  '  run          build the game in $(BUILD)/ and play it in $(PLAYDIR)/' \
+	  '  check        the unit tests, plain and under ASan/UBSan (the quick loop)' \
+	  '  test         every test: unit, end-to-end, install, package; a summary line' \
+	  '  build        (the default) the game alone, in $(BUILD)/' \
+	  '  build-tests  the game and every test, in $(BUILD_TESTS)/' \
+	  '  asan-build   the game and tests with ASan/UBSan, in $(BUILD_ASAN)/' \
+	  '  install      copy what make built to PREFIX ($(PREFIX)); LAYOUT=games' \
+	  '  uninstall    remove it again (the same PREFIX, DESTDIR and LAYOUT)' \
+	  '  deb          the source and binary Debian packages, checked by lintian' \
+	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
+	  '  autopkgtest  debian/tests under autopkgtest (as root, on a throwaway system)' \
+	  '  fuzz         libFuzzer on both readers, FUZZ_SECONDS ($(FUZZ_SECONDS)) each' \
+	  '  mutants      plant faults in src/ and count those the tests catch' \
+	  '  mutant-e2e   ID=file:line:n  one mutant against the end-to-end tests' \
+	  '  bench        timings, memory, idle CPU and pacing, in $(BUILD_BENCH)/' \
+	  '  pictures     re-make every picture of game/Data' \
+	  '  deps-run     install what make run needs, and nothing more' \
+	  '  deps-check   install what make check needs' \
+	  '  deps-test    install what make test needs (the packaging tools too)' \
+	  '  clean        remove the build folders (not $(PLAYDIR)/ nor $(DIST)/)' \
+	  'Variables: JOBS (parallel jobs, $(JOBS)), BUILD, BUILD_TESTS, PREFIX, DESTDIR.' \
+	  'More: CONTRIBUTING.md.'
+
 deps-run:
 	$(call apt_install,$(RUN_DEPS))
+
+deps-check:
+	$(call apt_install,$(CHECK_DEPS))
 
 deps-test:
 	$(call apt_install,$(TEST_DEPS))
 
 build: deps-run
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=OFF
+	$(call configure,$(BUILD),-DAKASZTOFA_TESTS=OFF)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Plays in a copy of game/ that `make clean` keeps: pictures and words are
@@ -68,11 +123,11 @@ run: build
 	cd $(PLAYDIR) && "$(abspath $(BUILD))/akasztofa"
 
 build-tests: deps-test
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
-	cmake --build $(BUILD) -j $(JOBS)
+	$(call configure,$(BUILD_TESTS),$(TESTS_OPTIONS))
+	cmake --build $(BUILD_TESTS) -j $(JOBS)
 
 asan-build:
-	cmake -S . -B $(BUILD_ASAN) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=OFF -DAKASZTOFA_SANITIZE=ON
+	$(call configure,$(BUILD_ASAN),-DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=OFF -DAKASZTOFA_SANITIZE=ON)
 	cmake --build $(BUILD_ASAN) -j $(JOBS) $(ASAN_TARGET)
 
 # Every test, then the unit tests again built with AddressSanitizer and
@@ -80,28 +135,30 @@ asan-build:
 # happen; the last line sums them up and decides the exit status (a run that
 # could not be built counts as failed).
 test: build-tests
-	@rm -f $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
-	cd $(BUILD) && ctest --output-on-failure -j 1 -O ctest.log || true
+	@rm -f $(BUILD_TESTS)/ctest.log $(BUILD_ASAN)/ctest.log
+	cd $(BUILD_TESTS) && ctest --output-on-failure -j 1 -O ctest.log || true
 	$(MAKE) --no-print-directory asan-build || true
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -O ctest.log || true
-	@tools/test_summary.sh test $(BUILD)/ctest.log $(BUILD_ASAN)/ctest.log
+	@tools/test_summary.sh test $(BUILD_TESTS)/ctest.log $(BUILD_ASAN)/ctest.log
 
 # The quick loop while working on the code: the unit tests, plain and under
-# the sanitizers, without the end-to-end, install and package tests.
-check: deps-test
-	cmake -S . -B $(BUILD) -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
-	cmake --build $(BUILD) -j $(JOBS) --target unit_tests
+# the sanitizers, without the end-to-end, install and package tests, nor the
+# tools those need. It shares $(BUILD_TESTS) with make test, options and all:
+# CMake only warns there about the end-to-end tools it does not find.
+check: deps-check
+	$(call configure,$(BUILD_TESTS),$(TESTS_OPTIONS))
+	cmake --build $(BUILD_TESTS) -j $(JOBS) --target unit_tests
 	$(MAKE) --no-print-directory asan-build ASAN_TARGET="--target unit_tests"
-	@rm -f $(BUILD)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
-	cd $(BUILD) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
+	@rm -f $(BUILD_TESTS)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
+	cd $(BUILD_TESTS) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
 	cd $(BUILD_ASAN) && ctest -L '^unit$$' --output-on-failure -j $(JOBS) -O ctest-check.log || true
-	@tools/test_summary.sh check $(BUILD)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
+	@tools/test_summary.sh check $(BUILD_TESTS)/ctest-check.log $(BUILD_ASAN)/ctest-check.log
 
 # libFuzzer on the word list and top list readers, FUZZ_SECONDS each.
 # Crashing inputs are kept in $(BUILD_FUZZ)/artifacts.
 fuzz:
 	$(call apt_install,$(FUZZ_DEPS))
-	CC=clang CXX=clang++ cmake -S . -B $(BUILD_FUZZ) -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_FUZZ=ON
+	$(call configure,$(BUILD_FUZZ),-DAKASZTOFA_TESTS=OFF -DAKASZTOFA_FUZZ=ON,CC=clang CXX=clang++)
 	cmake --build $(BUILD_FUZZ) -j $(JOBS)
 	mkdir -p $(BUILD_FUZZ)/artifacts
 	for t in word toplist; do \
@@ -115,7 +172,7 @@ pictures:
 	tools/pictures/gen_pictures.sh game/Data
 
 clean:
-	rm -rf $(BUILD) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB) $(BUILD_MUTANTS)
+	rm -rf $(BUILD) $(BUILD_TESTS) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB) $(BUILD_MUTANTS)
 
 # ---- Install ----------------------------------------------------------------
 #   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder]
@@ -272,7 +329,7 @@ autopkgtest: deb
 .PHONY: bench
 bench:
 	$(call apt_install,$(BENCH_DEPS))
-	cmake -S . -B $(BUILD_BENCH) -DCMAKE_BUILD_TYPE=Release -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_BENCH=ON
+	$(call configure,$(BUILD_BENCH),-DCMAKE_BUILD_TYPE=Release -DAKASZTOFA_TESTS=OFF -DAKASZTOFA_BENCH=ON)
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 	rm -rf $(BUILD_BENCH)/run
 	mkdir -p $(BUILD_BENCH)/run

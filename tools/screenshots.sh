@@ -8,13 +8,14 @@
 #   tools/screenshots.sh [outdir]      (default: docs/screenshots)
 #
 # Builds the game and the end-to-end harness first if needed (build folder:
-# $BUILD, default build/), then plays one game in a private Xvfb; each picture
+# $BUILD, default build-tests/, the one make test configures with the same
+# options), then plays one game in a private Xvfb; each picture
 # is saved only once the screen has been checked to show it.
 # Needs what `make deps-test` installs (Xvfb, xdotool, ImageMagick, GoogleTest).
 set -euo pipefail
 
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${BUILD:-build}"
+build="${BUILD:-build-tests}"
 [[ $build = /* ]] || build="$repo/$build"
 out="${1:-$repo/docs/screenshots}"
 
