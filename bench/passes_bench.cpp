@@ -358,14 +358,14 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(n, args.data()))
         return 2;
 
-    if (!kijelzo_nelkul_indit() || !van_adat())
+    if (!start_without_display() || !van_adat())
         return 1;
 
     AranyRiport riport;
     benchmark::RunSpecifiedBenchmarks(&riport);
     benchmark::Shutdown();
 
-    kijelzo_nelkul_leallit();
+    stop_without_display();
     // A missed target is reported, not failed: figures from a busy machine vary.
     return 0;
 }

@@ -13,13 +13,13 @@
 
 namespace {
 
-class AllegroKornyezet : public ::testing::Environment {
+class AllegroEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { ASSERT_TRUE(kijelzo_nelkul_indit()); }
-    void TearDown() override { kijelzo_nelkul_leallit(); }
+    void SetUp() override { ASSERT_TRUE(start_without_display()); }
+    void TearDown() override { stop_without_display(); }
 };
 
-const auto *kornyezet = ::testing::AddGlobalTestEnvironment(new AllegroKornyezet);
+const auto *environment = ::testing::AddGlobalTestEnvironment(new AllegroEnvironment);
 
 } // namespace
 
@@ -31,55 +31,55 @@ int rgb(BITMAP *bmp, int px, int py)
     return rgb(getr32(c), getg32(c), getb32(c));
 }
 
-Kep uj_kep(int w, int h) { return Kep(create_bitmap(w, h)); }
+OwnedBitmap new_bitmap(int w, int h) { return OwnedBitmap(create_bitmap(w, h)); }
 
-Kep masolat(BITMAP *b)
+OwnedBitmap copy_of(BITMAP *b)
 {
-    Kep m = uj_kep(b->w, b->h);
+    OwnedBitmap m = new_bitmap(b->w, b->h);
     blit(b, m.get(), 0, 0, 0, 0, b->w, b->h);
     return m;
 }
 
-int tesztszin(const std::string &fajlnev)
+int test_colour(const std::string &file_name)
 {
-    const std::size_t h = std::hash<std::string>{}(fajlnev);
+    const std::size_t h = std::hash<std::string>{}(file_name);
     // Keep away from magenta and from pure black and white.
     return makecol(40 + h % 180, 40 + (h / 180) % 180, 40 + (h / 32400) % 180);
 }
 
-void tesztkep(const std::string &fajlnev, int w, int h, int szin)
+void write_test_picture(const std::string &file_name, int w, int h, int colour)
 {
     mkdir("Data", 0755);
-    const Kep b = uj_kep(w, h);
-    clear_to_color(b.get(), szin == -1 ? tesztszin(fajlnev) : szin);
-    const std::string ut = "Data/" + fajlnev;
-    ASSERT_EQ(save_bitmap(ut.c_str(), b.get(), nullptr), 0) << ut;
+    const OwnedBitmap b = new_bitmap(w, h);
+    clear_to_color(b.get(), colour == -1 ? test_colour(file_name) : colour);
+    const std::string path = "Data/" + file_name;
+    ASSERT_EQ(save_bitmap(path.c_str(), b.get(), nullptr), 0) << path;
 }
 
-void minden_tesztkep()
+void write_all_test_pictures()
 {
     for (int i = 0; i < BETU_DB; i++)
         for (int s = 1; s <= (i < SIMA_BETUK ? 3 : 1); s++)
-            tesztkep(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", 35, 35);
+            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", 35, 35);
     for (int n = 0; n <= 8; n++)
-        tesztkep(std::to_string(n) + ".bmp", 100, 175);
-    for (const char *nev : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",
+        write_test_picture(std::to_string(n) + ".bmp", 100, 175);
+    for (const char *name : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",
                             "villam3.bmp", "villam4.bmp", "villam5.bmp", "villam6.bmp",
                             "villam7.bmp"})
-        tesztkep(nev, 800, 600);
+        write_test_picture(name, 800, 600);
     // The overlay: magenta (shows the background) with one opaque band.
-    const Kep b = uj_kep(800, 600);
+    const OwnedBitmap b = new_bitmap(800, 600);
     clear_to_color(b.get(), makecol(255, 0, 255));
-    rectfill(b.get(), 300, 20, 700, 90, tesztszin("menuhatter2.bmp"));
+    rectfill(b.get(), 300, 20, 700, 90, test_colour("menuhatter2.bmp"));
     save_bitmap("Data/menuhatter2.bmp", b.get(), nullptr);
-    for (const char *nev : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
+    for (const char *name : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
                             "exit2.bmp", "back1.bmp", "back2.bmp"})
-        tesztkep(nev, 170, 30);
+        write_test_picture(name, 170, 30);
 }
 
-void MunkaTeszt::SetUp()
+void AllegroTest::SetUp()
 {
-    MappaTeszt::SetUp();
+    ScratchFolderTest::SetUp();
     if (HasFatalFailure())
         return;
     // Pictures are cached per run; each test starts from its own folder's files.
@@ -95,16 +95,16 @@ void MunkaTeszt::SetUp()
     bezaras = false;
 }
 
-void MunkaTeszt::TearDown()
+void AllegroTest::TearDown()
 {
     betuk_elengedese();
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     mouse_b = 0;
-    MappaTeszt::TearDown();
+    ScratchFolderTest::TearDown();
 }
 
-bool egyezik(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h)
+bool same_pixels(BITMAP *a, BITMAP *b, int x0, int y0, int w, int h)
 {
     for (int py = y0; py < y0 + h; py++)
         for (int px = x0; px < x0 + w; px++)

@@ -12,18 +12,18 @@
 
 // SCREEN_W and SCREEN_H come from the graphics driver; this stand-in gives
 // them the window's size without opening one.
-static GFX_DRIVER meret_driver;
+static GFX_DRIVER size_driver;
 
-bool kijelzo_nelkul_indit()
+bool start_without_display()
 {
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         std::fprintf(stderr, "Allegro did not start without a display\n");
         return false;
     }
     set_color_depth(32);
-    meret_driver.w = KEPERNYO_W;
-    meret_driver.h = KEPERNYO_H;
-    gfx_driver = &meret_driver;
+    size_driver.w = KEPERNYO_W;
+    size_driver.h = KEPERNYO_H;
+    gfx_driver = &size_driver;
     screen = create_bitmap(KEPERNYO_W, KEPERNYO_H);
     vscreen = create_bitmap(KEPERNYO_W, KEPERNYO_H);
     if (!screen || !vscreen) {
@@ -33,7 +33,7 @@ bool kijelzo_nelkul_indit()
     return true;
 }
 
-void kijelzo_nelkul_leallit()
+void stop_without_display()
 {
     betuk_elengedese();
     kep_elenged(vscreen);

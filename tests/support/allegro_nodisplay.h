@@ -5,8 +5,8 @@
 #define AKASZTOFA_TESTS_ALLEGRO_NODISPLAY_H
 
 // false (with a line on standard error) when the library or a bitmap would not start.
-bool kijelzo_nelkul_indit();
+bool start_without_display();
 // Releases the key pictures and both bitmaps.
-void kijelzo_nelkul_leallit();
+void stop_without_display();
 
 #endif

@@ -1,5 +1,5 @@
 // The start-up line about a working folder without the game's files.
-#include "mappa_fixture.h"
+#include "scratch_folder.h"
 
 #include "munkamappa.h"
 
@@ -9,13 +9,13 @@
 #include <unistd.h>
 
 // A scratch folder is all it needs: only the names are looked at, not what the files hold.
-using Munkamappa = MappaTeszt;
+using Munkamappa = ScratchFolderTest;
 
 namespace {
 void data_mappa()
 {
     mkdir("Data", 0755);
-    fajl_ir("Data/hatter.bmp", "BM");
+    write_file("Data/hatter.bmp", "BM");
 }
 } // namespace
 
@@ -35,14 +35,14 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
         {"egyik sincs", false, false, false, false, "the Data folder and szavak.txt there;"},
     };
     for (const Eset &e : esetek) {
-        ASSERT_TRUE(eltavolit("Data"));
-        ASSERT_TRUE(eltavolit("szavak.txt"));
+        ASSERT_TRUE(remove_tree("Data"));
+        ASSERT_TRUE(remove_tree("szavak.txt"));
         if (e.data_mappa)
             data_mappa();
         if (e.data_fajl)
-            fajl_ir("Data", "");
+            write_file("Data", "");
         if (e.szavak)
-            fajl_ir("szavak.txt", "1\nkutya\n");
+            write_file("szavak.txt", "1\nkutya\n");
         if (e.szavak_mappa)
             mkdir("szavak.txt", 0755);
         const std::string sor = munkamappa_hiany();
@@ -53,7 +53,7 @@ TEST_F(Munkamappa, AHianyzoFajlokSora)
         // One line: the folder looked in, what is missing, how to start the game.
         EXPECT_EQ(sor.find('\n'), sor.size() - 1) << e.nev << ": " << sor;
         EXPECT_EQ(sor.rfind("akasztofa: ", 0), 0u) << sor;
-        EXPECT_NE(sor.find(" folder " + mappa + ","), std::string::npos) << e.nev << ": " << sor;
+        EXPECT_NE(sor.find(" folder " + folder + ","), std::string::npos) << e.nev << ": " << sor;
         EXPECT_NE(sor.find("cannot find or read " + std::string(e.hiany)),
                   std::string::npos)
             << e.nev << ": " << sor;
@@ -68,7 +68,7 @@ TEST_F(Munkamappa, OlvashatatlanData)
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every folder";
     data_mappa();
-    fajl_ir("szavak.txt", "1\nkutya\n");
+    write_file("szavak.txt", "1\nkutya\n");
     chmod("Data", 0);
     const std::string sor = munkamappa_hiany();
     chmod("Data", 0755);

@@ -1,5 +1,5 @@
 // The top list file: reading, the placement rule, writing and the atomic replace.
-#include "mappa_fixture.h"
+#include "scratch_folder.h"
 
 #include "file_replace.h"
 #include "lock.h"
@@ -48,7 +48,7 @@ std::vector<Bejegyzes> bejegyzesek(const Toplista &t)
 
 std::vector<Bejegyzes> olvas(const std::string &tartalom)
 {
-    fajl_ir("top.top", tartalom);
+    write_file("top.top", tartalom);
     Toplista t;
     toplista_olvas("top.top", t);
     return bejegyzesek(t);
@@ -57,7 +57,7 @@ std::vector<Bejegyzes> olvas(const std::string &tartalom)
 const char *const SZAZTOL_TIZIG =
     "A 100\nB 90\nC 80\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
 
-class Toplistafajl : public MappaTeszt {};
+class Toplistafajl : public ScratchFolderTest {};
 
 } // namespace
 
@@ -84,19 +84,19 @@ TEST_F(Toplistafajl, Elhelyezes)
         {"101 az elsot", 101, csere(0, {"UJ", 101})},
     };
     for (const Eset &e : esetek) {
-        fajl_ir("top.top", SZAZTOL_TIZIG);
+        write_file("top.top", SZAZTOL_TIZIG);
         ASSERT_TRUE(toplista_frissit("top.top", "UJ", e.pont)) << e.nev;
-        EXPECT_EQ(olvas(fajl_olvas("top.top")), e.vart) << e.nev;
+        EXPECT_EQ(olvas(read_file("top.top")), e.vart) << e.nev;
     }
     // The file is rewritten even when nothing changed: ten lines "%s %d".
-    fajl_ir("top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\nI 20\r\nJ 10\r\n");
+    write_file("top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\nI 20\r\nJ 10\r\n");
     ASSERT_TRUE(toplista_frissit("top.top", "UJ", 5));
-    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    EXPECT_EQ(read_file("top.top"), SZAZTOL_TIZIG);
 }
 
 TEST_F(Toplistafajl, TizNullaUtanKetGyozelem)
 {
-    fajl_ir("top.top", "N 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\n");
+    write_file("top.top", "N 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\nN 0\n");
     // The first win lets its lock go: the second takes it at once, silently,
     // and writes its result itself rather than leaving it pending.
     testing::internal::CaptureStderr();
@@ -104,7 +104,7 @@ TEST_F(Toplistafajl, TizNullaUtanKetGyozelem)
     ASSERT_TRUE(toplista_frissit("top.top", "MASODIK", 100));
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(zar_fuggok("top.top").empty());
-    const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
+    const std::vector<Bejegyzes> v = olvas(read_file("top.top"));
     EXPECT_EQ(v[0], (Bejegyzes{"ELSO", 150}));
     EXPECT_EQ(v[1], (Bejegyzes{"MASODIK", 100}));
     EXPECT_EQ(v[2], (Bejegyzes{"N", 0}));
@@ -161,7 +161,7 @@ TEST_F(Toplistafajl, OlvasasRosszEsRovidFajlokbol)
     // The whole-file read stops at its bound to the byte, within its first
     // buffer and past it.
     const std::string hosszu_fajl(10000, 'z');
-    fajl_ir("top.top", hosszu_fajl);
+    write_file("top.top", hosszu_fajl);
     for (long long korlat : {4LL, 5000LL}) {
         std::string eleje;
         bool van = false;
@@ -214,12 +214,12 @@ TEST_F(Toplistafajl, FurcsaNevekOdaVissza)
         {"szamok", "007", "007"},
     };
     for (const Eset &e : esetek) {
-        fajl_ir("top.top", "");
+        write_file("top.top", "");
         ASSERT_TRUE(toplista_frissit("top.top", e.beirt.c_str(), 500)) << e.nev;
-        const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
+        const std::vector<Bejegyzes> v = olvas(read_file("top.top"));
         EXPECT_EQ(v[0], (Bejegyzes{e.visszaolvasott, 500})) << e.nev;
         // Every line stays two tokens.
-        const std::string s = fajl_olvas("top.top");
+        const std::string s = read_file("top.top");
         EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 10) << e.nev;
         EXPECT_EQ(std::count(s.begin(), s.end(), ' '), 10) << e.nev;
     }
@@ -227,7 +227,7 @@ TEST_F(Toplistafajl, FurcsaNevekOdaVissza)
 
 TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
 {
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     // A disk that fills up during the write: the file size limit stops it after a few bytes.
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit regi;
@@ -252,12 +252,12 @@ TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
     std::signal(SIGXFSZ, SIG_DFL);
 
     EXPECT_FALSE(sikerult);
-    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    EXPECT_EQ(read_file("top.top"), SZAZTOL_TIZIG);
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
     EXPECT_NE(hiba.find("top.top"), std::string::npos);
     // No temporary file is left behind.
-    EXPECT_EQ(illeszkedo_nevek(".", "top.top.tmp-??????"), 0);
-    EXPECT_EQ(illeszkedo_nevek(".", "top.top.??????"), 0);
+    EXPECT_EQ(count_matching_names(".", "top.top.tmp-??????"), 0);
+    EXPECT_EQ(count_matching_names(".", "top.top.??????"), 0);
 
     // A folder that does not exist: nothing to replace, one line, no crash.
     testing::internal::CaptureStderr();
@@ -270,12 +270,12 @@ TEST_F(Toplistafajl, SikertelenIrasMegtartjaARegiListat)
 TEST_F(Toplistafajl, MegoltIrasUtanIsEgeszLista)
 {
     Toplista a, b;
-    fajl_ir("a.top", SZAZTOL_TIZIG);
+    write_file("a.top", SZAZTOL_TIZIG);
     toplista_olvas("a.top", a);
-    fajl_ir("b.top", "ZOLI 9\nZOLI 8\nZOLI 7\nZOLI 6\nZOLI 5\nZOLI 4\nZOLI 3\nZOLI 2\nZOLI 1\nZOLI 0\n");
+    write_file("b.top", "ZOLI 9\nZOLI 8\nZOLI 7\nZOLI 6\nZOLI 5\nZOLI 4\nZOLI 3\nZOLI 2\nZOLI 1\nZOLI 0\n");
     toplista_olvas("b.top", b);
-    const std::string a_szoveg = fajl_olvas("a.top"), b_szoveg = fajl_olvas("b.top");
-    fajl_ir("top.top", a_szoveg);
+    const std::string a_szoveg = read_file("a.top"), b_szoveg = read_file("b.top");
+    write_file("top.top", a_szoveg);
     for (int kor = 0; kor < 30; kor++) {
         const pid_t gyerek = fork();
         ASSERT_GE(gyerek, 0);
@@ -288,7 +288,7 @@ TEST_F(Toplistafajl, MegoltIrasUtanIsEgeszLista)
         usleep(1000 + (kor * 797) % 9000);
         kill(gyerek, SIGKILL);
         waitpid(gyerek, nullptr, 0);
-        const std::string most = fajl_olvas("top.top");
+        const std::string most = read_file("top.top");
         EXPECT_TRUE(most == a_szoveg || most == b_szoveg) << "round " << kor << ":\n" << most;
     }
 }
@@ -297,7 +297,7 @@ TEST_F(Toplistafajl, MegoltIrasUtanIsEgeszLista)
 TEST_F(Toplistafajl, KetPeldanyEgyszerreMindkettoBekerul)
 {
     for (int kor = 0; kor < 40; kor++) {
-        fajl_ir("top.top", SZAZTOL_TIZIG);
+        write_file("top.top", SZAZTOL_TIZIG);
         int rajt[2];
         ASSERT_EQ(pipe(rajt), 0);
         pid_t gyerekek[2];
@@ -318,7 +318,7 @@ TEST_F(Toplistafajl, KetPeldanyEgyszerreMindkettoBekerul)
             waitpid(p, &allapot, 0);
             EXPECT_EQ(allapot, 0);
         }
-        const std::vector<Bejegyzes> v = olvas(fajl_olvas("top.top"));
+        const std::vector<Bejegyzes> v = olvas(read_file("top.top"));
         EXPECT_EQ(v[2], (Bejegyzes{"EGYIK", 85})) << "round " << kor;
         EXPECT_EQ(v[6], (Bejegyzes{"MASIK", 45})) << "round " << kor;
     }
@@ -393,7 +393,7 @@ std::string fuggok(const std::string &mappa)
 {
     std::string s;
     for (const std::string &ut : zar_fuggok(mappa + "/top.top"))
-        s += fajl_olvas(ut);
+        s += read_file(ut);
     return s;
 }
 
@@ -441,20 +441,20 @@ TEST_F(Toplistafajl, IrasiKornyezet)
     const Eset esetek[] = {
         {"link a lista helyen", [] {
              mkdir("k/valodi", 0755);
-             fajl_ir("k/valodi/top.top", SZAZTOL_TIZIG);
+             write_file("k/valodi/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(symlink("valodi/top.top", "k/top.top"), 0);
          }, false, true, 0, [] {
              struct stat st;
              ASSERT_EQ(lstat("k/top.top", &st), 0);
              EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
-             EXPECT_EQ(fajl_olvas("k/valodi/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/valodi/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k/valodi"), "top.top top.top.lock ");
              EXPECT_EQ(lista_mappaban("k"), "top.top valodi ");
          }},
         {"egybetus link", [] {
-             fajl_ir("k/t", SZAZTOL_TIZIG);
+             write_file("k/t", SZAZTOL_TIZIG);
              ASSERT_EQ(symlink("t", "k/top.top"), 0);
-         }, false, true, 0, [] { EXPECT_EQ(fajl_olvas("k/t"), UJ_85_UTAN); }},
+         }, false, true, 0, [] { EXPECT_EQ(read_file("k/t"), UJ_85_UTAN); }},
         {"link meg nem letezo celra", [] {
              mkdir("k/valodi", 0755);
              ASSERT_EQ(symlink("valodi/top.top", "k/top.top"), 0);
@@ -462,70 +462,70 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              struct stat st;
              ASSERT_EQ(lstat("k/top.top", &st), 0);
              EXPECT_TRUE(S_ISLNK(st.st_mode));
-             EXPECT_EQ(fajl_olvas("k/valodi/top.top").substr(0, 6), "UJ 85\n");
+             EXPECT_EQ(read_file("k/valodi/top.top").substr(0, 6), "UJ 85\n");
          }},
         // The read-only folders are 0555: the player cannot write them,
         // whether the tests run as root (the write as "nobody") or as the owner.
         {"irhato lista csak olvashato mappaban", [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
-             fajl_ir("k/top.top.lock", "");
+             write_file("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top.lock", "");
              chmod("k/top.top", 0666);
              chmod("k/top.top.lock", 0644);
              chmod("k", 0555);
          }, true, true, 0, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(mod("k/top.top"), 0666u);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         // The old bytes are written over, then cut: a longer old list
         // must leave no tail behind the new one.
         {"hosszabb CRLF lista csak olvashato mappaban", [] {
-             fajl_ir("k/top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\n"
+             write_file("k/top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\n"
                                   "I 20\r\nJ 10\r\n");
              chmod("k/top.top", 0666);
              chmod("k", 0555);
-         }, true, true, 0, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+         }, true, true, 0, [] { EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN); }},
         {"tizenot soros lista csak olvashato mappaban", [] {
-             fajl_ir("k/top.top", std::string(SZAZTOL_TIZIG) + "K 9\nL 8\nM 7\nN 6\nO 5\n");
+             write_file("k/top.top", std::string(SZAZTOL_TIZIG) + "K 9\nL 8\nM 7\nN 6\nO 5\n");
              chmod("k/top.top", 0666);
              chmod("k", 0555);
-         }, true, true, 0, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+         }, true, true, 0, [] { EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN); }},
         {"csak olvashato lista", [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0444);
              chmod("k", 0777);
          }, true, false, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+             EXPECT_EQ(read_file("k/top.top"), SZAZTOL_TIZIG);
              EXPECT_EQ(mod("k/top.top"), 0444u);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         // The result waits beside the list for the lock's holder.
         {"foglalt zar", [&] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              tartok.push_back(zarat_tart("k/top.top.lock"));
          }, false, true, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+             EXPECT_EQ(read_file("k/top.top"), SZAZTOL_TIZIG);
              EXPECT_EQ(fuggok("k"), "UJ 85\n");
          }},
         {"foglalt, csak olvashato zarfajl", [&] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              chmod("k", 0777);
              tartok.push_back(zarat_tart("k/top.top.lock"));
              chmod("k/top.top.lock", 0444);
          }, true, true, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
+             EXPECT_EQ(read_file("k/top.top"), SZAZTOL_TIZIG);
              EXPECT_EQ(fuggok("k"), "UJ 85\n");
              EXPECT_EQ(mod(zar_fuggok("k/top.top").at(0)), 0666u) << "the list's own mode";
          }},
         // No pending result can be left in a folder this user may not write.
         {"foglalt zar csak olvashato mappaban", [&] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              tartok.push_back(zarat_tart("k/top.top.lock"));
              chmod("k", 0555);
          }, true, true, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         {"FIFO a lista helyen", [] { ASSERT_EQ(mkfifo("k/top.top", 0666), 0); }, false, false, 1,
@@ -536,30 +536,30 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(lista_mappaban("k"), "top.top ") << "no lock beside something that is no list";
          }},
         {"FIFO a zar helyen", [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(mkfifo("k/top.top.lock", 0666), 0);
-         }, false, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN); }},
+         }, false, true, 1, [] { EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN); }},
         {"masik felhasznalo linkje a lista helyen", [] {
              if (!masik_felhasznalo_lehet())
                  return;
-             fajl_ir("k/sajat", "titok\n");
+             write_file("k/sajat", "titok\n");
              ASSERT_EQ(chown("k/sajat", 65534, 65534), 0);
              chmod("k/sajat", 0600);
              ASSERT_EQ(symlink("sajat", "k/top.top"), 0);
              ASSERT_EQ(lchown("k/top.top", MASIK_FELHASZNALO, MASIK_FELHASZNALO), 0);
          }, true, false, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/sajat"), "titok\n");
+             EXPECT_EQ(read_file("k/sajat"), "titok\n");
              EXPECT_EQ(lista_mappaban("k"), "sajat top.top ");
          }},
         {"masik felhasznalo linkje a zar helyen", [] {
              if (!masik_felhasznalo_lehet())
                  return;
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
              ASSERT_EQ(symlink("ultetett", "k/top.top.lock"), 0);
              ASSERT_EQ(lchown("k/top.top.lock", MASIK_FELHASZNALO, MASIK_FELHASZNALO), 0);
          }, true, true, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ") << "nothing made through the link";
          }},
         // A player who may make files in the folder but not write the list
@@ -567,30 +567,30 @@ TEST_F(Toplistafajl, IrasiKornyezet)
         {"idegen fuggo eredmeny", [] {
              if (!masik_felhasznalo_lehet())
                  return;
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0644);
-             fajl_ir("k/top.top.pending-Hamis1", "CSALO 999\n");
+             write_file("k/top.top.pending-Hamis1", "CSALO 999\n");
              ASSERT_EQ(chown("k/top.top.pending-Hamis1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
          }, false, true, 0, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock top.top.pending-Hamis1 ");
          }},
         {"masik jatekos fuggo eredmenye egy mindenki altal irhato listaban", [] {
              if (!masik_felhasznalo_lehet())
                  return;
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0666);
-             fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
+             write_file("k/top.top.pending-Masik1", "MASIK 45\n");
              ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
          }, false, true, 0, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"),
+             EXPECT_EQ(read_file("k/top.top"),
                        "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         {"a lista tulajdonosa es csoportja marad", [] {
              if (!masik_felhasznalo_lehet())
                  return;
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
              chmod("k/top.top", 0664);
          }, false, true, 0, [] {
@@ -599,12 +599,12 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_EQ(st.st_uid, MASIK_FELHASZNALO);
              EXPECT_EQ(st.st_gid, MASIK_CSOPORT);
              EXPECT_EQ(st.st_mode & 07777, 0664u);
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
          }},
         {"masik tulajdonos, a jatekos csoportja", [] {
              if (!masik_felhasznalo_lehet())
                  return;
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              ASSERT_EQ(chown("k/top.top", MASIK_FELHASZNALO, getgid()), 0);
              chmod("k/top.top", 0664);
          }, false, true, 0, [] {
@@ -612,7 +612,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              ASSERT_EQ(stat("k/top.top", &st), 0);
              EXPECT_EQ(st.st_uid, MASIK_FELHASZNALO);
              EXPECT_EQ(st.st_gid, getgid());
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
          }},
         {"link egy FIFO-ra", [] {
              ASSERT_EQ(mkfifo("k/cso", 0666), 0);
@@ -625,30 +625,30 @@ TEST_F(Toplistafajl, IrasiKornyezet)
              EXPECT_TRUE(S_ISLNK(st.st_mode));
          }},
         {"uj lista az umask szerint, a regi megtartja a modjat", [] {
-             fajl_ir("k/regi.top", SZAZTOL_TIZIG);
+             write_file("k/regi.top", SZAZTOL_TIZIG);
              chmod("k/regi.top", 0604);
          }, false, true, 0, [] {
              EXPECT_EQ(mod("k/top.top"), 0640u);
              EXPECT_EQ(mod("k/regi.top"), 0604u);
          }},
         {"ottmaradt ideiglenes fajlok", [&] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
-             fajl_ir("k/top.top.tmp-AbC123", "A 1\n");
-             fajl_ir("k/top.top.tmp-Zz9Zz9", "A 1\n");
-             fajl_ir("k/top.top.tmp-toolong", "A 1\n");
-             fajl_ir("k/top.top.backup", "A 1\n");
-             fajl_ir("k/masik.top.tmp-AbC123", "A 1\n");
+             write_file("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top.tmp-AbC123", "A 1\n");
+             write_file("k/top.top.tmp-Zz9Zz9", "A 1\n");
+             write_file("k/top.top.tmp-toolong", "A 1\n");
+             write_file("k/top.top.backup", "A 1\n");
+             write_file("k/masik.top.tmp-AbC123", "A 1\n");
              tartok.push_back(zarat_tart("k/top.top.tmp-Held00")); // a live writer's
          }, false, true, 0, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
+             EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
              EXPECT_EQ(lista_mappaban("k"), "masik.top.tmp-AbC123 top.top top.top.backup "
                                             "top.top.lock top.top.tmp-Held00 "
                                             "top.top.tmp-toolong ");
          }},
     };
-    chmod(mappa.c_str(), 0755); // "nobody" must reach the folders below
+    chmod(folder.c_str(), 0755); // "nobody" must reach the folders below
     for (const Eset &e : esetek) {
-        ASSERT_TRUE(eltavolit("k"));
+        ASSERT_TRUE(remove_tree("k"));
         ASSERT_EQ(mkdir("k", 0777), 0);
         chmod("k", 0777);
         kihagyas_oka.clear();
@@ -679,7 +679,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
         SCOPED_TRACE(e.nev);
         e.ellenoriz();
     }
-    EXPECT_TRUE(eltavolit("k"));
+    EXPECT_TRUE(remove_tree("k"));
 }
 
 // A writer killed in the middle leaves its temporary file; the next write
@@ -687,7 +687,7 @@ TEST_F(Toplistafajl, IrasiKornyezet)
 TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
 {
     Toplista t;
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     toplista_olvas("top.top", t);
     int maradt = 0;
     for (int kor = 0; kor < 30 && maradt < 3; kor++) {
@@ -702,11 +702,11 @@ TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
         usleep(1000 + (kor * 797) % 9000);
         kill(gyerek, SIGKILL);
         waitpid(gyerek, nullptr, 0);
-        maradt = illeszkedo_nevek(".", "top.top.tmp-??????") >= 3 ? 3 : 0;
+        maradt = count_matching_names(".", "top.top.tmp-??????") >= 3 ? 3 : 0;
     }
     // Leftovers are made by hand when the kills happened to miss every write.
     for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})
-        fajl_ir(n, "half");
+        write_file(n, "half");
     ASSERT_TRUE(toplista_frissit("top.top", "UJ", 85));
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
@@ -716,15 +716,15 @@ TEST_F(Toplistafajl, MegoltIrokMaradekaiElmennek)
 // expected no file and finds one.
 TEST_F(Toplistafajl, CsereMegmondjaHaMasIrtKozben)
 {
-    fajl_ir("top.top", "MAS 5\n");
+    write_file("top.top", "MAS 5\n");
     Elvart elvart{true, "REGI 1\n"};
     std::string mas;
     EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 2\n", &elvart, &mas), Csere::VALTOZOTT);
     EXPECT_EQ(mas, "MAS 5\n");
-    EXPECT_EQ(fajl_olvas("top.top"), "UJ 2\n");
+    EXPECT_EQ(read_file("top.top"), "UJ 2\n");
     EXPECT_EQ(elvart.tartalom, "UJ 2\n");
     EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 3\n", &elvart, &mas), Csere::KESZ);
-    EXPECT_EQ(fajl_olvas("top.top"), "UJ 3\n");
+    EXPECT_EQ(read_file("top.top"), "UJ 3\n");
 
     Elvart nincs{false, ""};
     EXPECT_EQ(fajl_csere("a lista", "top.top", "top.top", "UJ 4\n", &nincs, &mas), Csere::VALTOZOTT);
@@ -736,7 +736,7 @@ TEST_F(Toplistafajl, CsereMegmondjaHaMasIrtKozben)
 // list; whoever takes the lock next enters it, before its own.
 TEST_F(Toplistafajl, FoglaltZarEredmenyeKesobbBekerul)
 {
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     const pid_t tarto = zarat_tart("top.top.lock");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(toplista_frissit("top.top", "UJ", 85));
@@ -745,11 +745,11 @@ TEST_F(Toplistafajl, FoglaltZarEredmenyeKesobbBekerul)
     kill(tarto, SIGKILL);
     waitpid(tarto, nullptr, 0);
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 2) << hiba;
-    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    EXPECT_EQ(read_file("top.top"), SZAZTOL_TIZIG);
     EXPECT_EQ(fuggok("."), "UJ 85\nUJABB 95\n");
 
     ASSERT_TRUE(toplista_frissit("top.top", "MASIK", 45));
-    EXPECT_EQ(fajl_olvas("top.top"),
+    EXPECT_EQ(read_file("top.top"),
               "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
@@ -781,7 +781,7 @@ TEST_F(Toplistafajl, WithoutRenameat2ResultsStillLand)
             waitpid(p, &allapot, 0);
         return allapot;
     };
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     const pid_t tarto = zarat_tart("top.top.lock");
     testing::internal::CaptureStderr();
     const int varakozo = frissit_renameat2_nelkul("UJ", 85);
@@ -792,7 +792,7 @@ TEST_F(Toplistafajl, WithoutRenameat2ResultsStillLand)
     EXPECT_EQ(fuggok("."), "UJ 85\n");
 
     EXPECT_EQ(frissit_renameat2_nelkul("MASIK", 45), 0);
-    EXPECT_EQ(fajl_olvas("top.top"),
+    EXPECT_EQ(read_file("top.top"),
               "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
@@ -810,17 +810,17 @@ TEST_F(Toplistafajl, ElutasitottZarNemMaradNyitva)
         {"mappa", [] { return mkdir("top.top.lock", 0755); }},
     };
     for (const Eset &e : esetek) {
-        ASSERT_TRUE(eltavolit("top.top.lock"));
+        ASSERT_TRUE(remove_tree("top.top.lock"));
         ASSERT_EQ(e.keszit(), 0) << e.nev;
-        const int elotte = nyitott_leirok();
+        const int elotte = open_descriptors();
         testing::internal::CaptureStderr();
         Zar z;
         EXPECT_EQ(zar_var("a toplista", "top.top", z, 0), ZarAllapot::NINCS) << e.nev;
         const std::string hiba = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << e.nev << ": " << hiba;
-        EXPECT_EQ(nyitott_leirok(), elotte) << e.nev;
+        EXPECT_EQ(open_descriptors(), elotte) << e.nev;
     }
-    ASSERT_TRUE(eltavolit("top.top.lock"));
+    ASSERT_TRUE(remove_tree("top.top.lock"));
 }
 
 // Started with standard input closed, the lock may get descriptor 0: it is
@@ -850,9 +850,9 @@ TEST_F(Toplistafajl, ZarNullasLeiroval)
 // its place), the list itself. Nothing is left open afterwards.
 TEST_F(Toplistafajl, WriteWithStandardInputClosedLeavesNothingOpen)
 {
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     for (const bool zar : {true, false}) {
-        ASSERT_TRUE(eltavolit("top.top.lock"));
+        ASSERT_TRUE(remove_tree("top.top.lock"));
         if (!zar) {
             ASSERT_EQ(mkdir("top.top.lock", 0755), 0);
         }
@@ -870,8 +870,8 @@ TEST_F(Toplistafajl, WriteWithStandardInputClosedLeavesNothingOpen)
         EXPECT_EQ(WEXITSTATUS(allapot), 0)
             << (zar ? "with the lock" : "with the lock refused") << ": 2: not written; 1: descriptor 0 left open";
     }
-    EXPECT_EQ(fajl_olvas("top.top"), "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n");
-    ASSERT_TRUE(eltavolit("top.top.lock"));
+    EXPECT_EQ(read_file("top.top"), "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n");
+    ASSERT_TRUE(remove_tree("top.top.lock"));
 }
 
 // Writing a whole list follows the same rule as an update: another user's
@@ -880,9 +880,9 @@ TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
 {
     if (!masik_felhasznalo_lehet())
         GTEST_SKIP() << kihagyas_oka;
-    ASSERT_TRUE(eltavolit("k"));
+    ASSERT_TRUE(remove_tree("k"));
     ASSERT_EQ(mkdir("k", 0777), 0);
-    fajl_ir("k/sajat", "titok\n");
+    write_file("k/sajat", "titok\n");
     ASSERT_EQ(symlink("sajat", "k/top.top"), 0);
     ASSERT_EQ(lchown("k/top.top", MASIK_FELHASZNALO, MASIK_FELHASZNALO), 0);
     Toplista t;
@@ -890,8 +890,8 @@ TEST_F(Toplistafajl, IrasMasikFelhasznaloLinkjenKeresztul)
     EXPECT_FALSE(toplista_ir("k/top.top", t));
     const std::string hiba = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
-    EXPECT_EQ(fajl_olvas("k/sajat"), "titok\n");
-    ASSERT_TRUE(eltavolit("k"));
+    EXPECT_EQ(read_file("k/sajat"), "titok\n");
+    ASSERT_TRUE(remove_tree("k"));
 }
 
 // ---- A list shared with other players ---------------------------------------------
@@ -916,9 +916,9 @@ std::vector<Bejegyzes> bejegyzesek_szovegbol(const std::string &szoveg)
 void masik_fuggoje_ragados_mappaban()
 {
     chmod("k", 01777);
-    fajl_ir("k/top.top", SZAZTOL_TIZIG);
+    write_file("k/top.top", SZAZTOL_TIZIG);
     chmod("k/top.top", 0666);
-    fajl_ir("k/top.top.pending-Masik1", "MASIK 45\n");
+    write_file("k/top.top.pending-Masik1", "MASIK 45\n");
     chmod("k/top.top.pending-Masik1", 0666);
     ASSERT_EQ(chown("k/top.top.pending-Masik1", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
 }
@@ -937,7 +937,7 @@ void mtime(const std::string &ut, long mp)
 // a name that long, so it is only read.)
 TEST_F(Toplistafajl, LongestLinkTargetIsFollowed)
 {
-    fajl_ir("t", SZAZTOL_TIZIG);
+    write_file("t", SZAZTOL_TIZIG);
     std::string cel;
     for (int i = 0; i < 2047; i++)
         cel += "./";
@@ -966,30 +966,30 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
     const Eset esetek[] = {
         // A second name of a private file: never read, never touched.
         {"ket nevu fuggo eredmeny", false, false, [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
-             fajl_ir("k/titok", "PIN 4821\n");
+             write_file("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/titok", "PIN 4821\n");
              chmod("k/titok", 0600);
              ASSERT_EQ(link("k/titok", "k/top.top.pending-Titok1"), 0);
          }, true, 1, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
-             EXPECT_EQ(fajl_olvas("k/titok"), "PIN 4821\n");
-             EXPECT_EQ(fajl_olvas("k/top.top.pending-Titok1"), "PIN 4821\n");
+             EXPECT_EQ(read_file("k/top.top"), CSAK_UJ_85);
+             EXPECT_EQ(read_file("k/titok"), "PIN 4821\n");
+             EXPECT_EQ(read_file("k/top.top.pending-Titok1"), "PIN 4821\n");
          }},
         {"ket nevu lista", false, false, [] {
-             fajl_ir("k/masik", SZAZTOL_TIZIG);
+             write_file("k/masik", SZAZTOL_TIZIG);
              ASSERT_EQ(link("k/masik", "k/top.top"), 0);
          }, false, 1, [] {
              Toplista t;
              toplista_olvas("k/top.top", t);
              EXPECT_EQ(bejegyzesek(t), bejegyzesek_szovegbol("")) << "read as a missing list";
-             EXPECT_EQ(fajl_olvas("k/masik"), SZAZTOL_TIZIG);
+             EXPECT_EQ(read_file("k/masik"), SZAZTOL_TIZIG);
              EXPECT_EQ(lista_mappaban("k"), "masik top.top ") << "nothing made beside it";
          }},
         // In a sticky folder "nobody" may not remove another user's file: it
         // is neither entered (it would be entered at every win) nor emptied.
         {"nem torolheto fuggo eredmeny", true, true, masik_fuggoje_ragados_mappaban, true, 0, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
-             EXPECT_EQ(fajl_olvas("k/top.top.pending-Masik1"), "MASIK 45\n");
+             EXPECT_EQ(read_file("k/top.top"), CSAK_UJ_85);
+             EXPECT_EQ(read_file("k/top.top.pending-Masik1"), "MASIK 45\n");
          }},
         // Root may remove anything, also in another user's sticky folder:
         // another user's result is entered, and its file goes.
@@ -997,51 +997,51 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
              masik_fuggoje_ragados_mappaban();
              ASSERT_EQ(chown("k", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
          }, true, 0, [] {
-             EXPECT_EQ(fajl_olvas("k/top.top"), "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+             EXPECT_EQ(read_file("k/top.top"), "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
              EXPECT_EQ(lista_mappaban("k"), "top.top top.top.lock ");
          }},
         // A new lock may be opened only by those who may write the list.
         {"uj zar a lista iroinak", false, false, [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0664);
          }, true, 0, [] {
              EXPECT_EQ(mod("k/top.top.lock"), 0660u);
-             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+             EXPECT_EQ(read_file("k/top.top"), CSAK_UJ_85);
          }},
         // A lock of a user who may not write the list (who could hold it) is
         // not waited on: the list is written without it.
         {"idegen zar", true, false, [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0644);
-             fajl_ir("k/top.top.lock", "");
+             write_file("k/top.top.lock", "");
              chmod("k/top.top.lock", 0600);
              ASSERT_EQ(chown("k/top.top.lock", MASIK_FELHASZNALO, MASIK_CSOPORT), 0);
-         }, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85); }},
+         }, true, 1, [] { EXPECT_EQ(read_file("k/top.top"), CSAK_UJ_85); }},
         // A lock of the player's own from before (0644) is mended, not refused.
         {"sajat regi zar", false, false, [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0664);
-             fajl_ir("k/top.top.lock", "");
+             write_file("k/top.top.lock", "");
              chmod("k/top.top.lock", 0644);
          }, true, 0, [] {
              EXPECT_EQ(mod("k/top.top.lock"), 0660u);
-             EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85);
+             EXPECT_EQ(read_file("k/top.top"), CSAK_UJ_85);
          }},
         {"mindenki altal nyithato zar", true, false, [] {
-             fajl_ir("k/top.top", SZAZTOL_TIZIG);
+             write_file("k/top.top", SZAZTOL_TIZIG);
              chmod("k/top.top", 0664);
-             fajl_ir("k/top.top.lock", "");
+             write_file("k/top.top.lock", "");
              chmod("k/top.top.lock", 0644);
              ASSERT_EQ(chown("k/top.top.lock", MASIK_FELHASZNALO, getgid()), 0);
-         }, true, 1, [] { EXPECT_EQ(fajl_olvas("k/top.top"), CSAK_UJ_85); }},
+         }, true, 1, [] { EXPECT_EQ(read_file("k/top.top"), CSAK_UJ_85); }},
     };
-    chmod(mappa.c_str(), 0755);
+    chmod(folder.c_str(), 0755);
     for (const Eset &e : esetek) {
         if (e.masik_felhasznalo && geteuid() != 0) {
             std::printf("%s: skipped, files of another user need root\n", e.nev);
             continue;
         }
-        ASSERT_TRUE(eltavolit("k"));
+        ASSERT_TRUE(remove_tree("k"));
         ASSERT_EQ(mkdir("k", 0777), 0);
         chmod("k", 0777);
         e.keszit();
@@ -1053,21 +1053,21 @@ TEST_F(Toplistafajl, MasJatekosokFajljai)
         EXPECT_EQ(allapot, e.siker ? 0 : 1) << hiba;
         e.ellenoriz();
     }
-    EXPECT_TRUE(eltavolit("k"));
+    EXPECT_TRUE(remove_tree("k"));
 }
 
 // A win looks at FUGGO_DB pending files at most: the oldest of those that
 // count, whatever order the folder lists them in. Empty ones do not count.
 TEST_F(Toplistafajl, FuggokKozulALegregebbiek)
 {
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     const int db = FUGGO_DB + 8;
     std::vector<std::string> vart;
     for (int i = 0; i < db; i++) {
         // Made newest first, so that the folder's order is not the age's.
         char nev[32];
         std::snprintf(nev, sizeof nev, "top.top.pending-Kor%03d", db - 1 - i);
-        fajl_ir(nev, "X 1\n");
+        write_file(nev, "X 1\n");
         mtime(nev, 1000000 + db - 1 - i);
     }
     for (int i = 0; i < FUGGO_DB; i++) {
@@ -1075,7 +1075,7 @@ TEST_F(Toplistafajl, FuggokKozulALegregebbiek)
         std::snprintf(nev, sizeof nev, "./top.top.pending-Kor%03d", i);
         vart.push_back(nev);
     }
-    fajl_ir("top.top.pending-Ures00", "");
+    write_file("top.top.pending-Ures00", "");
     mtime("top.top.pending-Ures00", 1);
     EXPECT_EQ(zar_fuggok("./top.top"), vart);
 }
@@ -1090,7 +1090,7 @@ TEST_F(Toplistafajl, PendingFilesOfOneSecondInTheirOrder)
     } fajlok[] = {{"top.top.pending-Aaaaaa", 900}, {"top.top.pending-Bbbbbb", 100},
                   {"top.top.pending-Cccccc", 500}, {"top.top.pending-Dddddd", 500}};
     for (const auto &f : fajlok) {
-        fajl_ir(f.nev, "X 1\n");
+        write_file(f.nev, "X 1\n");
         const timespec t[2] = {{1000000, f.ns}, {1000000, f.ns}};
         ASSERT_EQ(utimensat(AT_FDCWD, f.nev, t, 0), 0);
     }
@@ -1106,7 +1106,7 @@ TEST_F(Toplistafajl, NewLockWithoutAListTakesTheUmasksMode)
     const mode_t elotte = umask(022);
     for (const mode_t maszk : {022, 002, 077}) {
         umask(maszk);
-        ASSERT_TRUE(eltavolit("top.top.lock"));
+        ASSERT_TRUE(remove_tree("top.top.lock"));
         {
             Zar z;
             ASSERT_EQ(zar_var("a toplista", "top.top", z, 0), ZarAllapot::ZARVA);
@@ -1114,7 +1114,7 @@ TEST_F(Toplistafajl, NewLockWithoutAListTakesTheUmasksMode)
         EXPECT_EQ(mod("top.top.lock"), 0666u & ~maszk) << std::oct << maszk;
     }
     umask(elotte);
-    ASSERT_TRUE(eltavolit("top.top.lock"));
+    ASSERT_TRUE(remove_tree("top.top.lock"));
 }
 
 // Whether a user may write a list comes from the user database: "nobody"
@@ -1148,7 +1148,7 @@ TEST_F(Toplistafajl, ListWritersByTheUserDatabase)
 // list, not beside it. The wait sleeps between its tries.
 TEST_F(Toplistafajl, ALockLetGoWithinTheWaitIsWaitedForAsleep)
 {
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     int kesz[2];
     ASSERT_EQ(pipe(kesz), 0);
     const pid_t tarto = fork();
@@ -1172,13 +1172,13 @@ TEST_F(Toplistafajl, ALockLetGoWithinTheWaitIsWaitedForAsleep)
     getrusage(RUSAGE_CHILDREN, &utana);
     waitpid(tarto, nullptr, 0);
     EXPECT_EQ(allapot, 0);
-    EXPECT_EQ(fajl_olvas("top.top"), UJ_85_UTAN);
+    EXPECT_EQ(read_file("top.top"), UJ_85_UTAN);
     EXPECT_EQ(fuggok("."), "") << "the result was left beside the list";
     // Each try that finds the lock taken sleeps once: a few dozen sleeps,
     // at most one every 5 ms of the measured wait, not thousands.
     const long alvasok = utana.ru_nvcsw - elotte.ru_nvcsw;
     EXPECT_LT(alvasok, fal_ms / 5) << "the wait of " << fal_ms << " ms slept " << alvasok << " times";
-    ASSERT_TRUE(eltavolit("top.top.lock"));
+    ASSERT_TRUE(remove_tree("top.top.lock"));
 }
 
 // A result left waiting is shown on the top list at once, in its place, but
@@ -1186,7 +1186,7 @@ TEST_F(Toplistafajl, ALockLetGoWithinTheWaitIsWaitedForAsleep)
 // as soon as the lock is free, by a copy that merely starts.
 TEST_F(Toplistafajl, VarakozoEredmenyLathatoEsHamarBekerul)
 {
-    fajl_ir("top.top", SZAZTOL_TIZIG);
+    write_file("top.top", SZAZTOL_TIZIG);
     toplista_fuggok_beirasa("top.top");
     EXPECT_EQ(lista_mappaban("."), "top.top ") << "no lock made with nothing waiting";
     const pid_t tarto = zarat_tart("top.top.lock");
@@ -1196,11 +1196,11 @@ TEST_F(Toplistafajl, VarakozoEredmenyLathatoEsHamarBekerul)
     Toplista t;
     toplista_mutat("top.top", t);
     EXPECT_EQ(bejegyzesek(t), bejegyzesek_szovegbol(CSAK_UJ_85));
-    EXPECT_EQ(fajl_olvas("top.top"), SZAZTOL_TIZIG);
+    EXPECT_EQ(read_file("top.top"), SZAZTOL_TIZIG);
     kill(tarto, SIGKILL);
     waitpid(tarto, nullptr, 0);
     toplista_fuggok_beirasa("top.top");
-    EXPECT_EQ(fajl_olvas("top.top"), CSAK_UJ_85);
+    EXPECT_EQ(read_file("top.top"), CSAK_UJ_85);
     EXPECT_EQ(lista_mappaban("."), "top.top top.top.lock ");
 }
 
@@ -1223,9 +1223,9 @@ TEST_F(Toplistafajl, ControlCharactersTakeTheSafeFormFromEverySource)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        fajl_ir("top.top", c.list);
+        write_file("top.top", c.list);
         if (c.pending) {
-            fajl_ir("top.top.pending-Ctrl01", c.pending);
+            write_file("top.top.pending-Ctrl01", c.pending);
             // Shown placed while another copy holds the lock, before it is entered.
             const pid_t holder = zarat_tart("top.top.lock");
             Toplista shown;
@@ -1233,10 +1233,10 @@ TEST_F(Toplistafajl, ControlCharactersTakeTheSafeFormFromEverySource)
             kill(holder, SIGKILL);
             waitpid(holder, nullptr, 0);
             EXPECT_EQ(bejegyzesek(shown)[0], c.first) << "as the screen shows it";
-            EXPECT_EQ(fajl_olvas("top.top"), c.list) << "not entered while the lock is held";
+            EXPECT_EQ(read_file("top.top"), c.list) << "not entered while the lock is held";
         }
         ASSERT_TRUE(toplista_frissit("top.top", c.typed, 500));
-        const std::string file = fajl_olvas("top.top");
+        const std::string file = read_file("top.top");
         EXPECT_EQ(olvas(file)[0], c.first);
         EXPECT_EQ(std::count_if(file.begin(), file.end(),
                                 [](char ch) { return static_cast<unsigned char>(ch) < 32 && ch != '\n'; }),
@@ -1288,12 +1288,12 @@ gid_t kiegeszito_csoport()
 TEST_F(Toplistafajl, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
 {
     const gid_t csoport = kiegeszito_csoport();
-    chmod(mappa.c_str(), 0755); // "nobody" must reach the folder below
+    chmod(folder.c_str(), 0755); // "nobody" must reach the folder below
     ASSERT_EQ(mkdir("k", 0777), 0);
     chmod("k", 0777);
     const uid_t jatekos = geteuid() == 0 ? 65534 : geteuid();
 
-    fajl_ir("k/top.top", SZAZTOL_TIZIG);
+    write_file("k/top.top", SZAZTOL_TIZIG);
     ASSERT_EQ(chown("k/top.top", jatekos, static_cast<gid_t>(-1)), 0);
     chmod("k/top.top", 0200);
     testing::internal::CaptureStderr();
@@ -1304,12 +1304,12 @@ TEST_F(Toplistafajl, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
     EXPECT_EQ(std::count(hiba.begin(), hiba.end(), '\n'), 1) << hiba;
     EXPECT_EQ(mod("k/top.top"), 0200u);
     chmod("k/top.top", 0600);
-    EXPECT_EQ(fajl_olvas("k/top.top"), SZAZTOL_TIZIG);
-    ASSERT_TRUE(eltavolit("k/top.top"));
+    EXPECT_EQ(read_file("k/top.top"), SZAZTOL_TIZIG);
+    ASSERT_TRUE(remove_tree("k/top.top"));
 
     if (csoport == static_cast<gid_t>(-1))
         GTEST_SKIP() << "the test's user is in no supplementary group";
-    fajl_ir("k/top.top", SZAZTOL_TIZIG);
+    write_file("k/top.top", SZAZTOL_TIZIG);
     ASSERT_EQ(chown("k/top.top", jatekos, csoport), 0);
     chmod("k/top.top", 0664);
     const int csoportos =
@@ -1320,6 +1320,6 @@ TEST_F(Toplistafajl, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
     EXPECT_EQ(st.st_uid, jatekos);
     EXPECT_EQ(st.st_gid, csoport);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
-    EXPECT_EQ(fajl_olvas("k/top.top"), UJ_85_UTAN);
-    EXPECT_TRUE(eltavolit("k"));
+    EXPECT_EQ(read_file("k/top.top"), UJ_85_UTAN);
+    EXPECT_TRUE(remove_tree("k"));
 }

@@ -44,7 +44,7 @@ TEST(Fakulas, SzelsoPixelekSzabalyai)
         {248, 253, 243},  {249, 254, 244},  {250, 250, 245},  {251, 251, 246},  {252, 252, 247},
         {253, 253, 248},  {254, 254, 249},  {255, 255, 250}};
     for (int w : {800, 799, 3}) {
-        const Kep b = uj_kep(w, 600);
+        const OwnedBitmap b = new_bitmap(w, 600);
         for (const Eset &e : esetek)
             for (bool feher : {true, false}) {
                 clear_to_color(b.get(), makecol(e.be, e.be, e.be));
@@ -63,8 +63,8 @@ TEST(Fakulas, SzelsoPixelekSzabalyai)
 
 TEST(Fakulas, GyorsLepesEgyezikAReferenciaval)
 {
-    const Kep gyors = uj_kep(800, 600);
-    const Kep lassu = uj_kep(800, 600);
+    const OwnedBitmap gyors = new_bitmap(800, 600);
+    const OwnedBitmap lassu = new_bitmap(800, 600);
     std::mt19937 rnd(12345);
     for (bool feher : {true, false}) {
         for (int py = 0; py < 600; py++)
@@ -79,7 +79,7 @@ TEST(Fakulas, GyorsLepesEgyezikAReferenciaval)
         for (int lepes = 0; lepes < 3; lepes++) {
             feher ? feherites(gyors.get()) : sotetites(gyors.get());
             referencia(lassu.get(), feher);
-            ASSERT_TRUE(egyezik(gyors.get(), lassu.get(), 0, 0, 800, 600)) << feher << " step " << lepes;
+            ASSERT_TRUE(same_pixels(gyors.get(), lassu.get(), 0, 0, 800, 600)) << feher << " step " << lepes;
         }
         if (feher)
             EXPECT_EQ(rgb(gyors.get(), 0, 0), rgb(255, 255, 255)) << "white stays white";
@@ -94,8 +94,8 @@ TEST(Fakulas, ParatlanSzelessegEsNagyobbBitkep)
 {
     std::mt19937 rnd(777);
     for (const auto &[w, h] : {std::pair{803, 5}, std::pair{798, 3}, std::pair{3, 2}, std::pair{820, 610}}) {
-        const Kep gyors = uj_kep(w, h);
-        const Kep lassu = uj_kep(w, h);
+        const OwnedBitmap gyors = new_bitmap(w, h);
+        const OwnedBitmap lassu = new_bitmap(w, h);
         for (int py = 0; py < h; py++)
             for (int px = 0; px < w; px++)
                 putpixel(gyors.get(), px, py, makecol(rnd() % 256, rnd() % 256, rnd() % 256));
@@ -103,7 +103,7 @@ TEST(Fakulas, ParatlanSzelessegEsNagyobbBitkep)
         for (bool feher : {true, false}) {
             feher ? feherites(gyors.get()) : sotetites(gyors.get());
             referencia(lassu.get(), feher);
-            EXPECT_TRUE(egyezik(gyors.get(), lassu.get(), 0, 0, w, h)) << w << "x" << h << " " << feher;
+            EXPECT_TRUE(same_pixels(gyors.get(), lassu.get(), 0, 0, w, h)) << w << "x" << h << " " << feher;
         }
     }
 }

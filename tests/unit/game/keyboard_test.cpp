@@ -11,18 +11,18 @@
 
 namespace {
 
-class Billentyuzet : public KepesTeszt {
+class Billentyuzet : public AllPicturesTest {
 protected:
     void SetUp() override
     {
-        KepesTeszt::SetUp();
+        AllPicturesTest::SetUp();
         init_betuk();
     }
 };
 
 int kepszin(int i, int allapot)
 {
-    return tesztszin(std::string(betu_tov(i)) + std::to_string(allapot) + ".bmp");
+    return test_colour(std::string(betu_tov(i)) + std::to_string(allapot) + ".bmp");
 }
 
 // The colour drawn in the middle of key i.

@@ -44,7 +44,7 @@ TEST(TextoutHack, NagyitottMeretekEsMajdnemFeketeBetuk)
     ASSERT_EQ(text_length(font, szoveg), 80);
     const MeretEset esetek[] = {{2.0, 16, 160}, {3.0, 24, 240}, {2.5, 20, 200}, {1.3, 10, 104}};
     for (const MeretEset &e : esetek) {
-        const Kep cel = uj_kep(400, 100);
+        const OwnedBitmap cel = new_bitmap(400, 100);
         const int hatter = makecol(200, 180, 160);
         clear_to_color(cel.get(), hatter);
         const int eredmeny =
@@ -60,19 +60,19 @@ TEST(TextoutHack, NagyitottMeretekEsMajdnemFeketeBetuk)
         EXPECT_LT(k.y1, 30 + e.magassag) << e.szorzo;
 
         // Compare with the plain font stretched by hand: same box, same pixels.
-        const Kep sima = uj_kep(80, 8);
+        const OwnedBitmap sima = new_bitmap(80, 8);
         clear_to_color(sima.get(), makecol(255, 0, 255));
         textout_ex(sima.get(), font, szoveg, 0, 0, 1, -1);
-        const Kep vart = uj_kep(400, 100);
+        const OwnedBitmap vart = new_bitmap(400, 100);
         clear_to_color(vart.get(), hatter);
         masked_stretch_blit(sima.get(), vart.get(), 0, 0, 80, 8, 20, 30, e.szelesseg, e.magassag);
-        EXPECT_TRUE(egyezik(cel.get(), vart.get(), 0, 0, 400, 100)) << e.szorzo;
+        EXPECT_TRUE(same_pixels(cel.get(), vart.get(), 0, 0, 400, 100)) << e.szorzo;
     }
 }
 
 TEST(TextoutHack, UresSzovegNemRajzolSemmit)
 {
-    const Kep cel = uj_kep(50, 50);
+    const OwnedBitmap cel = new_bitmap(50, 50);
     clear_to_color(cel.get(), makecol(1, 2, 3));
     EXPECT_EQ(textout_hack(cel.get(), font, 0, 0, 2.0, "", 0), -1);
     EXPECT_EQ(rajzolt_terulet(cel.get(), makecol(1, 2, 3)).szinek, 0);

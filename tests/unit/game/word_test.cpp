@@ -35,11 +35,11 @@ std::string valasztas(int n, int *k)
     }
 }
 
-class Szo : public KepesTeszt {
+class Szo : public AllPicturesTest {
 protected:
     void SetUp() override
     {
-        KepesTeszt::SetUp();
+        AllPicturesTest::SetUp();
         init_betuk();
     }
     void uj_jatek(const char *w)
@@ -55,7 +55,7 @@ protected:
 };
 
 // Reading the word list draws nothing: a folder holding szavak.txt is all it needs.
-class Szolista : public MappaTeszt {};
+class Szolista : public ScratchFolderTest {};
 
 bool voros_keret(int p)
 {
@@ -89,7 +89,7 @@ TEST_F(Szolista, ValasztasIndexSzerintEsAListaVegenAzUtolso)
         {"BOM es CRLF", "\xef\xbb\xbf" "2\r\nalma\r\nkorte\r\n", 2, {"alma", "korte"}},
     };
     for (const Eset &e : esetek) {
-        fajl_ir("szavak.txt", e.fajl);
+        write_file("szavak.txt", e.fajl);
         for (int ismetles = 0; ismetles < 3; ismetles++) {
             int k;
             const std::string w = valasztas(e.n, &k);
@@ -106,7 +106,7 @@ TEST_F(Szolista, KetJatekEgyMasodpercenBelulUgyanaztASzotKapja)
     lista << "200\n";
     for (int i = 0; i < 200; i++)
         lista << "w" << static_cast<char>('a' + i / 26) << static_cast<char>('a' + i % 26) << "\n";
-    fajl_ir("szavak.txt", lista.str());
+    write_file("szavak.txt", lista.str());
     for (;;) {
         const std::time_t t0 = std::time(nullptr);
         beolvas();
@@ -154,7 +154,7 @@ TEST_F(Szolista, RosszListaUresSzotHagy)
     for (const Eset &e : esetek) {
         std::remove("szavak.txt");
         if (e.tartalom)
-            fajl_ir("szavak.txt", e.tartalom);
+            write_file("szavak.txt", e.tartalom);
         std::snprintf(szo, sizeof szo, "%s", "elozo");
         testing::internal::CaptureStderr();
         beolvas();
@@ -167,7 +167,7 @@ TEST_F(Szolista, RosszListaUresSzotHagy)
 TEST_F(Szolista, CsakTeljesithetoSzoKerulJatekba)
 {
     const std::string w49(49, 'k');
-    fajl_ir("szavak.txt", "6\nALMA\nk\xc3\xb6rte\n" + std::string(60, 'x') + "\nsz1lva\n" + w49 +
+    write_file("szavak.txt", "6\nALMA\nk\xc3\xb6rte\n" + std::string(60, 'x') + "\nsz1lva\n" + w49 +
                               "\nmeggy\n");
     std::set<std::string> kapott;
     for (int i = 0; i < 30; i++) {
@@ -221,7 +221,7 @@ TEST_F(Szo, SzosorAlmaEsKutyaUtana)
     clear_bitmap(vscreen);
     ki();
     kiirszo();
-    const int a_hasznalt = tesztszin("a2.bmp");
+    const int a_hasznalt = test_colour("a2.bmp");
     EXPECT_EQ(cella(0), a_hasznalt);
     EXPECT_TRUE(voros_keret(1));
     EXPECT_TRUE(voros_keret(2));
@@ -231,10 +231,10 @@ TEST_F(Szo, SzosorAlmaEsKutyaUtana)
     clear_bitmap(vscreen);
     ki();
     kiirszo();
-    EXPECT_EQ(cella(0), tesztszin("k2.bmp"));
+    EXPECT_EQ(cella(0), test_colour("k2.bmp"));
     for (int p = 1; p <= 3; p++)
         EXPECT_TRUE(voros_keret(p)) << p;
-    EXPECT_EQ(cella(4), tesztszin("a2.bmp"));
+    EXPECT_EQ(cella(4), test_colour("a2.bmp"));
 }
 
 TEST_F(Szo, KeresesFelfedEsUzenetetRajzol)
@@ -258,9 +258,9 @@ TEST_F(Szo, KeresesFelfedEsUzenetetRajzol)
     clear_bitmap(screen);
     EXPECT_EQ(kereses('z' - 'a'), 0);
     EXPECT_EQ(flagek(), (std::vector<int>{1, 0, 0, 1}));
-    const Kep ures = uj_kep(800, 600);
+    const OwnedBitmap ures = new_bitmap(800, 600);
     clear_bitmap(ures.get());
-    EXPECT_TRUE(egyezik(screen, ures.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, ures.get(), 0, 0, 800, 600));
     // The first and last letters are not searched again.
     EXPECT_EQ(kereses('a' - 'a'), 0);
 }
@@ -274,7 +274,7 @@ TEST_F(Szo, HianyzoBetukepCellajaKimaradEsHosszuSzoLevagva)
     init_kep();
     kiirszo();
     EXPECT_EQ(cella(0), makecol(9, 9, 9));
-    EXPECT_EQ(cella(4), tesztszin("a2.bmp"));
+    EXPECT_EQ(cella(4), test_colour("a2.bmp"));
 
     uj_jatek(("o" + std::string(29, 'm') + "o").c_str());
     kiirszo(); // 31 cells run past the right edge: clipped, nothing else
@@ -322,12 +322,12 @@ TEST_F(Szolista, EgymillioSzoBeferDeAVegtelenFajlVeget)
     };
     for (int i = 0; i < 1000000; i++)
         lista += szo_i(i) + "\n";
-    fajl_ir("szavak.txt", lista);
+    write_file("szavak.txt", lista);
     int k;
     const std::string w = valasztas(1000000, &k);
     EXPECT_EQ(w, szo_i(k)) << "k = " << k;
 
-    fajl_ir("szavak.txt", "1\n");
+    write_file("szavak.txt", "1\n");
     ASSERT_EQ(truncate("szavak.txt", 64LL * 1024 * 1024), 0);
     {
         std::ofstream f("szavak.txt", std::ios::binary | std::ios::app);

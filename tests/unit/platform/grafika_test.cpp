@@ -7,7 +7,7 @@
 
 namespace {
 
-using Kepkopia = MunkaTeszt;
+using Kepkopia = AllegroTest;
 
 } // namespace
 
@@ -39,14 +39,14 @@ TEST_F(Kepkopia, AKepernyoUtanaAKepetMutatja)
     for (int y = 0; y < 600; y++)
         hline(vscreen, 0, y, 799, makecol(y % 256, (3 * y) % 256, 100));
     vscreen_kirajzol();
-    ASSERT_TRUE(egyezik(screen, vscreen, 0, 0, 800, 600));
+    ASSERT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600));
     for (const Eset &e : esetek) {
         e.elter();
         vscreen_kirajzol();
-        EXPECT_TRUE(egyezik(screen, vscreen, 0, 0, 800, 600)) << e.nev;
+        EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600)) << e.nev;
     }
     // And a new frame that differs from the screen in one pixel of its last row.
     putpixel(vscreen, 799, 599, piros);
     vscreen_kirajzol();
-    EXPECT_TRUE(egyezik(screen, vscreen, 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600));
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-using Presses = MunkaTeszt;
+using Presses = AllegroTest;
 
 namespace {
 

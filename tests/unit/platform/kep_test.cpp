@@ -109,7 +109,7 @@ std::string os2(int w, int h)
 
 std::size_t sorok(const std::string &s) { return std::count(s.begin(), s.end(), '\n'); }
 
-class Kepbetoltes : public MunkaTeszt {};
+class Kepbetoltes : public AllegroTest {};
 
 } // namespace
 
@@ -144,7 +144,7 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
     };
     mkdir("Data", 0755);
     for (const Eset &e : esetek) {
-        fajl_ir("Data/jo.bmp", e.tartalom);
+        write_file("Data/jo.bmp", e.tartalom);
         testing::internal::CaptureStderr();
         BITMAP *k = kep_betolt("jo.bmp");
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << e.nev;
@@ -165,7 +165,7 @@ TEST_F(Kepbetoltes, BecsuletesFejlecuKepBetoltodik)
         kep_elenged(k);
     }
     // And the library's own writer's picture, as the test pictures are made.
-    tesztkep("sajat.bmp", 35, 35, makecol(10, 200, 30));
+    write_test_picture("sajat.bmp", 35, 35, makecol(10, 200, 30));
     BITMAP *k = kep_betolt("sajat.bmp");
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(rgb(k, 34, 0), rgb(10, 200, 30));
@@ -233,9 +233,9 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         {"ismeretlen fejlecmeret", ismeretlen},
     };
     mkdir("Data", 0755);
-    const int leirok_elotte = nyitott_leirok();
+    const int leirok_elotte = open_descriptors();
     for (const Eset &e : esetek) {
-        fajl_ir("Data/hazug.bmp", e.tartalom);
+        write_file("Data/hazug.bmp", e.tartalom);
         // A new name per case: the one-line-per-file memory lasts the whole run.
         const std::string nev = "hazug-" + std::to_string(&e - esetek) + ".bmp";
         ASSERT_EQ(rename("Data/hazug.bmp", ("Data/" + nev).c_str()), 0);
@@ -253,7 +253,7 @@ TEST_F(Kepbetoltes, HazugFejlecetElutasitEgySorral)
         EXPECT_NE(hiba.find(nev), std::string::npos) << e.nev << ": " << hiba;
         EXPECT_EQ(masodszor, "") << e.nev;
     }
-    EXPECT_EQ(nyitott_leirok(), leirok_elotte) << "a refused picture's file is closed";
+    EXPECT_EQ(open_descriptors(), leirok_elotte) << "a refused picture's file is closed";
 }
 
 // Files that are no pictures at all: a missing one is silent (it is simply
@@ -319,7 +319,7 @@ TEST_F(Kepbetoltes, SzallitottKepekMintAKonyvtarBetoltoje)
             continue;
         const std::string ut = AKASZTOFA_GAME_DIR "/Data/" + nev;
         BITMAP *sajat = kep_betolt_ut(ut.c_str());
-        const Kep konyvtar(load_bitmap(ut.c_str(), nullptr));
+        const OwnedBitmap konyvtar(load_bitmap(ut.c_str(), nullptr));
         EXPECT_EQ(elteres(sajat, konyvtar.get()), "") << nev;
         kep_elenged(sajat);
         db++;
@@ -341,9 +341,9 @@ TEST_F(Kepbetoltes, PaddoltSorokMintAKonyvtarBetoltoje)
                 allapot = allapot * 1103515245u + 12345u;
                 b[i] = static_cast<char>(allapot >> 16);
             }
-            fajl_ir("Data/paros.bmp", b);
+            write_file("Data/paros.bmp", b);
             BITMAP *sajat = kep_betolt("paros.bmp");
-            const Kep konyvtar(load_bitmap("Data/paros.bmp", nullptr));
+            const OwnedBitmap konyvtar(load_bitmap("Data/paros.bmp", nullptr));
             EXPECT_EQ(elteres(sajat, konyvtar.get()), "") << w << " x " << h;
             kep_elenged(sajat);
         }
@@ -353,8 +353,8 @@ TEST_F(Kepbetoltes, PaddoltSorokMintAKonyvtarBetoltoje)
 // file afresh at once whenever it changed in any way a writer can change it.
 TEST_F(Kepbetoltes, FrissitesCsakHaAFajlValtozott)
 {
-    tesztkep("a.bmp", 4, 3, makecol(10, 20, 30));
-    tesztkep("b.bmp", 4, 3, makecol(40, 50, 60));
+    write_test_picture("a.bmp", 4, 3, makecol(10, 20, 30));
+    write_test_picture("b.bmp", 4, 3, makecol(40, 50, 60));
     BITMAP *kep = nullptr;
     ASSERT_TRUE(kep_frissit(kep, "a.bmp"));
     ASSERT_NE(kep, nullptr);
@@ -373,8 +373,8 @@ TEST_F(Kepbetoltes, FrissitesCsakHaAFajlValtozott)
     const auto helyben = [](int szin, bool ido_vissza) {
         struct stat elotte;
         ASSERT_EQ(stat("Data/a.bmp", &elotte), 0);
-        tesztkep("uj.bmp", 4, 3, szin);
-        const std::string uj = fajl_olvas("Data/uj.bmp");
+        write_test_picture("uj.bmp", 4, 3, szin);
+        const std::string uj = read_file("Data/uj.bmp");
         FILE *f = std::fopen("Data/a.bmp", "r+b");
         ASSERT_NE(f, nullptr);
         std::fwrite(uj.data(), 1, uj.size(), f);
@@ -390,11 +390,11 @@ TEST_F(Kepbetoltes, FrissitesCsakHaAFajlValtozott)
          [&] { helyben(makecol(100, 110, 120), true); }, "a.bmp", rgb(100, 110, 120)},
         {"uj fajl a helyen (atnevezes)",
          [] {
-             tesztkep("uj.bmp", 4, 3, makecol(130, 140, 150));
+             write_test_picture("uj.bmp", 4, 3, makecol(130, 140, 150));
              ASSERT_EQ(rename("Data/uj.bmp", "Data/a.bmp"), 0);
          },
          "a.bmp", rgb(130, 140, 150)},
-        {"nagyobb kep", [] { tesztkep("a.bmp", 5, 3, makecol(160, 170, 180)); }, "a.bmp",
+        {"nagyobb kep", [] { write_test_picture("a.bmp", 5, 3, makecol(160, 170, 180)); }, "a.bmp",
          rgb(160, 170, 180)},
         {"masik fajl", [] {}, "b.bmp", rgb(40, 50, 60)},
         {"torolve", [] { ASSERT_EQ(unlink("Data/b.bmp"), 0); }, "b.bmp", -1},

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-using Leutes = MunkaTeszt;
+using Leutes = AllegroTest;
 
 namespace {
 

@@ -28,7 +28,7 @@
 
 namespace {
 
-using Ismetles = KepesTeszt;
+using Ismetles = AllPicturesTest;
 
 // A pixel drawn on the screen behind the program's back (no
 // kepernyo_erintve): a composing pass covers it, a pass that shows the same
@@ -58,13 +58,13 @@ void ellenoriz_esetek(const std::function<void()> &kezd, const std::function<voi
         putpixel(screen, JEL_X, JEL_Y, jel());
         lepes();
         EXPECT_EQ(getpixel(screen, JEL_X, JEL_Y) != jel(), e.komponal) << e.nev;
-        const Kep kapott = masolat(screen);
+        const OwnedBitmap kapott = copy_of(screen);
         kepernyo_erintve();
         lepes();
         EXPECT_NE(getpixel(screen, JEL_X, JEL_Y), jel()) << e.nev << ": the forced pass composes";
         putpixel(kapott.get(), JEL_X, JEL_Y, getpixel(screen, JEL_X, JEL_Y));
-        EXPECT_TRUE(egyezik(kapott.get(), screen, 0, 0, 800, 600)) << e.nev;
-        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << e.nev << ": vscreen holds the frame";
+        EXPECT_TRUE(same_pixels(kapott.get(), screen, 0, 0, 800, 600)) << e.nev;
+        EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600)) << e.nev << ": vscreen holds the frame";
     }
 }
 
@@ -77,7 +77,7 @@ void mas_kep_latszott()
 
 // Rewrites a picture in another colour, as an editor would; one pixel wider,
 // so that the change shows even within one tick of the file clock.
-void atfest(const char *fajl, int w, int h) { tesztkep(fajl, w + 1, h, makecol(10, 200, 30)); }
+void atfest(const char *fajl, int w, int h) { write_test_picture(fajl, w + 1, h, makecol(10, 200, 30)); }
 
 } // namespace
 
@@ -111,7 +111,7 @@ TEST_F(Ismetles, Fomenu)
     ellenoriz_esetek(
         [&] {
             menu_vege(m);
-            minden_tesztkep();
+            write_all_test_pictures();
             mouse_x = mouse_y = 400;
             menu_kezdes(m);
         },
@@ -121,7 +121,7 @@ TEST_F(Ismetles, Fomenu)
 
 TEST_F(Ismetles, Toplista)
 {
-    fajl_ir("top.top", "ANNA 300\nBELA 250\n");
+    write_file("top.top", "ANNA 300\nBELA 250\n");
     Toplap t{};
     const Eset esetek[] = {
         {"semmi", [] {}, false},
@@ -137,7 +137,7 @@ TEST_F(Ismetles, Toplista)
     ellenoriz_esetek(
         [&] {
             topf_vege(t);
-            minden_tesztkep();
+            write_all_test_pictures();
             mouse_x = mouse_y = 10;
             topf_kezdes(t);
         },
@@ -147,7 +147,7 @@ TEST_F(Ismetles, Toplista)
 
 TEST_F(Ismetles, Jatek)
 {
-    fajl_ir("szavak.txt", "1\nkutya\n");
+    write_file("szavak.txt", "1\nkutya\n");
     Jatek j{};
     const auto kattint = [](char betu) {
         const int k = betu - 'a';
@@ -166,7 +166,7 @@ TEST_F(Ismetles, Jatek)
     ellenoriz_esetek(
         [&] {
             jatek_vege(j);
-            minden_tesztkep();
+            write_all_test_pictures();
             mouse_x = mouse_y = 5;
             mouse_b = 0;
             jatek_kezdes(j);
@@ -220,7 +220,7 @@ TEST_F(Ismetles, VegkepernyokAFakulasVegen)
         for (int y = 0; y < 600; y++)
             hline(vscreen, 0, y, 799, makecol(y % 256, (7 * y) % 256, 128));
         vscreen_kirajzol();
-        const Kep vart = masolat(vscreen);
+        const OwnedBitmap vart = copy_of(vscreen);
         // A channel reaches its end within 51 steps; the step after that
         // finds the frame unchanged. The mark goes only on the last five:
         // a mark makes the frame differ from the screen, so that step composes.
@@ -234,8 +234,8 @@ TEST_F(Ismetles, VegkepernyokAFakulasVegen)
                 putpixel(screen, JEL_X, JEL_Y, getpixel(vscreen, JEL_X, JEL_Y));
             }
             e.kezzel(vart.get());
-            ASSERT_TRUE(egyezik(screen, vart.get(), 0, 0, 800, 600)) << e.nev << ", step " << n;
-            ASSERT_TRUE(egyezik(vscreen, vart.get(), 0, 0, 800, 600)) << e.nev << ", step " << n;
+            ASSERT_TRUE(same_pixels(screen, vart.get(), 0, 0, 800, 600)) << e.nev << ", step " << n;
+            ASSERT_TRUE(same_pixels(vscreen, vart.get(), 0, 0, 800, 600)) << e.nev << ", step " << n;
         }
         EXPECT_EQ(ujra, 5) << e.nev << ": the last steps show the faded frame again";
     }
@@ -246,8 +246,8 @@ TEST_F(Ismetles, VegkepernyokAFakulasVegen)
 // (The end of the wait is the tick's doing, whatever the machine's speed.)
 TEST_F(Ismetles, LowPowerPassesSleepUntilTheirTick)
 {
-    fajl_ir("szavak.txt", "1\nkutya\n");
-    minden_tesztkep();
+    write_file("szavak.txt", "1\nkutya\n");
+    write_all_test_pictures();
     Menu m{};
     Toplap t{};
     Jatek j{};

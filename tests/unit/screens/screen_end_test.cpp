@@ -7,7 +7,7 @@
 #include "screen_end.h"
 #include "timers.h"
 
-using VegKepernyo = MunkaTeszt;
+using VegKepernyo = AllegroTest;
 
 TEST_F(VegKepernyo, UzenetekMindenLepesben)
 {
@@ -20,14 +20,14 @@ TEST_F(VegKepernyo, UzenetekMindenLepesben)
         for (int px = 100; px < 100 + 21 * 24; px++)
             betuk += getpixel(vscreen, px, py) == 1;
     EXPECT_GT(betuk, 300);
-    EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600));
 
     clear_to_color(vscreen, makecol(100, 100, 100));
     vesztes_lepes();
-    const Kep vart = uj_kep(800, 600);
+    const OwnedBitmap vart = new_bitmap(800, 600);
     clear_to_color(vart.get(), makecol(95, 95, 95));
     textout_ex(vart.get(), font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
-    EXPECT_TRUE(egyezik(vscreen, vart.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(vscreen, vart.get(), 0, 0, 800, 600));
 }
 
 // One tick, one fade step: each turn of the loop works off one pending

@@ -21,13 +21,13 @@ namespace {
 // Ten lines below any score a game can reach, so that any result takes entry 0.
 const char *const MELY_LISTA = "A -10\nB -20\nC -30\nD -40\nE -50\nF -60\nG -70\nH -80\nI -90\nJ -100\n";
 
-class Jatekmenet : public KepesTeszt {
+class Jatekmenet : public AllPicturesTest {
 protected:
     Jatek j{};
     void SetUp() override
     {
-        KepesTeszt::SetUp();
-        fajl_ir("top.top", MELY_LISTA);
+        AllPicturesTest::SetUp();
+        write_file("top.top", MELY_LISTA);
         // Escape held: an end screen that starts returns before its first step;
         // Enter held: a name entry that starts ends at once with an empty name.
         key[KEY_ESC] = 1;
@@ -36,11 +36,11 @@ protected:
     void TearDown() override
     {
         jatek_vege(j);
-        MunkaTeszt::TearDown();
+        AllegroTest::TearDown();
     }
     void kezd(const char *w)
     {
-        fajl_ir("szavak.txt", std::string("1\n") + w + "\n");
+        write_file("szavak.txt", std::string("1\n") + w + "\n");
         jatek_vege(j);
         jatek_kezdes(j);
         ASSERT_STREQ(szo, w);
@@ -96,14 +96,14 @@ TEST_F(Jatekmenet, SarokKattintasNegyBetutTippel)
         EXPECT_EQ(x[k].allapot, HASZNALT) << k;
     EXPECT_EQ(j.pontszam, 100);
     EXPECT_EQ(j.elet, 2);
-    EXPECT_EQ(stadium_szin(), tesztszin("2.bmp")) << "the stage follows in the same frame";
+    EXPECT_EQ(stadium_szin(), test_colour("2.bmp")) << "the stage follows in the same frame";
     EXPECT_TRUE(j.nyert);
     // The released button guesses nothing.
     kezd("xbcbx");
     keret(120, 435, false);
     EXPECT_EQ(x[1].allapot, SZABAD);
     EXPECT_EQ(j.elet, 0);
-    EXPECT_EQ(stadium_szin(), tesztszin("0.bmp"));
+    EXPECT_EQ(stadium_szin(), test_colour("0.bmp"));
 }
 
 TEST_F(Jatekmenet, NyolcadikRosszTippVeszitAkkorIsHaTulugorja)
@@ -130,7 +130,7 @@ TEST_F(Jatekmenet, NyolcadikRosszTippVeszitAkkorIsHaTulugorja)
         const bool vesztett = e.elet_utana >= 8;
         EXPECT_EQ(j.kilep, vesztett ? 1 : 0) << e.nev;
         EXPECT_FALSE(j.nyert) << e.nev;
-        EXPECT_EQ(stadium_szin(), tesztszin(std::to_string(std::min(e.elet_utana, 8)) + ".bmp"))
+        EXPECT_EQ(stadium_szin(), test_colour(std::to_string(std::min(e.elet_utana, 8)) + ".bmp"))
             << e.nev;
     }
 }
@@ -149,7 +149,7 @@ TEST_F(Jatekmenet, ExtraMaganhangzoSemmiLathatotNemValtoztat)
 {
     kezd("kutya");
     keret(370, 450, false);
-    const Kep elotte = uj_kep(800, 600);
+    const OwnedBitmap elotte = new_bitmap(800, 600);
     blit(vscreen, elotte.get(), 0, 0, 0, 0, 800, 600);
 
     kezd("kutya");
@@ -158,8 +158,8 @@ TEST_F(Jatekmenet, ExtraMaganhangzoSemmiLathatotNemValtoztat)
     EXPECT_EQ(j.pontszam, 0);
     EXPECT_EQ(j.elet, 0);
     EXPECT_EQ(j.kilep, 0);
-    EXPECT_TRUE(egyezik(vscreen, elotte.get(), 0, 0, 800, 600));
-    EXPECT_TRUE(egyezik(screen, elotte.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(vscreen, elotte.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, elotte.get(), 0, 0, 800, 600));
 
     // After a wrong guess, an extra vowel still changes nothing (no stale verdict).
     kezd("kutya");
@@ -174,24 +174,24 @@ TEST_F(Jatekmenet, KeretTartalmaPontszamKerdesSzosor)
     kezd("kutya");
     keret(kx('t' - 'a'), ky('t' - 'a'));
     // The background under everything, the word row with k, t and a shown.
-    EXPECT_EQ(getpixel(vscreen, 790, 590), tesztszin("hatter.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 17, 100), tesztszin("k2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 2 + 17, 100), tesztszin("t2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 4 + 17, 100), tesztszin("a2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, 790, 590), test_colour("hatter.bmp"));
+    EXPECT_EQ(getpixel(vscreen, 50 + 17, 100), test_colour("k2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 2 + 17, 100), test_colour("t2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 4 + 17, 100), test_colour("a2.bmp"));
     EXPECT_EQ(getpixel(vscreen, 50 + 35, 85), makecol(255, 0, 0));
     // "Pontszam:50" in black at (500, 10): compare with the text drawn by hand.
-    const Kep vart = uj_kep(800, 600);
+    const OwnedBitmap vart = new_bitmap(800, 600);
     blit(vscreen, vart.get(), 0, 0, 0, 0, 800, 600);
-    rectfill(vart.get(), 500, 10, 600, 17, tesztszin("hatter.bmp"));
+    rectfill(vart.get(), 500, 10, 600, 17, test_colour("hatter.bmp"));
     textprintf_ex(vart.get(), font, 500, 10, makecol(0, 0, 0), -1, "Pontszam:%d", 50);
-    EXPECT_TRUE(egyezik(vscreen, vart.get(), 490, 5, 120, 20));
+    EXPECT_TRUE(same_pixels(vscreen, vart.get(), 490, 5, 120, 20));
     // The prompt, enlarged and near-black, at (100, 250).
     int kerdes = 0;
     for (int py = 250; py < 266; py++)
         for (int px = 100; px < 100 + 18 * 16; px++)
             kerdes += getpixel(vscreen, px, py) == 1;
     EXPECT_GT(kerdes, 200);
-    EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << "the frame is shown";
+    EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600)) << "the frame is shown";
 }
 
 // The hover pass comes after the plain drawing of the keys, so the frame
@@ -200,8 +200,8 @@ TEST_F(Jatekmenet, KeretAMutatoAlattiBetutKiemelve)
 {
     kezd("kutya");
     keret(kx('b' - 'a'), ky('b' - 'a'), false);
-    EXPECT_EQ(getpixel(vscreen, kx('b' - 'a'), ky('b' - 'a')), tesztszin("b3.bmp"));
-    EXPECT_EQ(getpixel(vscreen, kx('c' - 'a'), ky('c' - 'a')), tesztszin("c1.bmp"));
+    EXPECT_EQ(getpixel(vscreen, kx('b' - 'a'), ky('b' - 'a')), test_colour("b3.bmp"));
+    EXPECT_EQ(getpixel(vscreen, kx('c' - 'a'), ky('c' - 'a')), test_colour("c1.bmp"));
     EXPECT_EQ(x['b' - 'a'].allapot, SZABAD);
 }
 
@@ -222,34 +222,34 @@ TEST_F(Jatekmenet, NyeresEgyszerRogzitodikAGyozelmiKepernyoUtan)
     counter = 0;
     jatek_kor(j); // no tick pending: no frame, and nothing recorded before the win screen
     EXPECT_FALSE(j.rogzitve);
-    EXPECT_EQ(fajl_olvas("top.top"), MELY_LISTA);
+    EXPECT_EQ(read_file("top.top"), MELY_LISTA);
 
     counter = 1;
     jatek_kor(j);
     EXPECT_TRUE(j.nyert);
     EXPECT_TRUE(j.rogzitve);
     EXPECT_EQ(j.kilep, 1);
-    const std::string egyszer = fajl_olvas("top.top");
+    const std::string egyszer = read_file("top.top");
     EXPECT_EQ(egyszer.substr(0, egyszer.find('\n')), "NEVTELEN 0");
 
     // Whatever runs after, the result is not recorded again.
-    fajl_ir("top.top", MELY_LISTA);
+    write_file("top.top", MELY_LISTA);
     counter = 1;
     jatek_kor(j);
-    EXPECT_EQ(fajl_olvas("top.top"), MELY_LISTA);
+    EXPECT_EQ(read_file("top.top"), MELY_LISTA);
 }
 
 TEST_F(Jatekmenet, EscapeEsHianyzoSzolistaNemNyulAToplistahoz)
 {
-    fajl_ir("szavak.txt", "1\nkutya\n");
+    write_file("szavak.txt", "1\nkutya\n");
     play(); // Escape is held: the game ends at its first test
-    EXPECT_EQ(fajl_olvas("top.top"), MELY_LISTA);
+    EXPECT_EQ(read_file("top.top"), MELY_LISTA);
     std::remove("szavak.txt");
     testing::internal::CaptureStderr();
     play(); // the message screen, ended by the held Escape
     const std::string hiba = testing::internal::GetCapturedStderr();
     EXPECT_NE(hiba.find("szavak.txt"), std::string::npos);
-    EXPECT_EQ(fajl_olvas("top.top"), MELY_LISTA);
+    EXPECT_EQ(read_file("top.top"), MELY_LISTA);
 }
 
 // Taps: the press and the release both fall between two frames. Each press
@@ -291,7 +291,7 @@ TEST_F(Jatekmenet, TapsGuessOnceEachAtTheirPlace)
 // the game ends is nobody's.
 TEST_F(Jatekmenet, PressesBelongToTheScreenTheyWereMadeOn)
 {
-    fajl_ir("szavak.txt", "1\nkutya\n");
+    write_file("szavak.txt", "1\nkutya\n");
     jatek_vege(j);
     kattintas_rogzit(kx('t' - 'a'), ky('t' - 'a'));
     jatek_kezdes(j);

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Fomenu = KepesTeszt;
+using Fomenu = AllPicturesTest;
 
 int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 
@@ -41,13 +41,13 @@ TEST_F(Fomenu, MenuGombokKovetikAMutatot)
         mouse_y = e.py;
         mouse_b = 0;
         EXPECT_EQ(menu_lepes(m), SEMMI) << e.nev;
-        EXPECT_EQ(gomb_szin(START_GOMB), tesztszin(e.start)) << e.nev;
-        EXPECT_EQ(gomb_szin(TOP_GOMB), tesztszin(e.top)) << e.nev;
-        EXPECT_EQ(gomb_szin(EXIT_GOMB), tesztszin(e.exit)) << e.nev;
+        EXPECT_EQ(gomb_szin(START_GOMB), test_colour(e.start)) << e.nev;
+        EXPECT_EQ(gomb_szin(TOP_GOMB), test_colour(e.top)) << e.nev;
+        EXPECT_EQ(gomb_szin(EXIT_GOMB), test_colour(e.exit)) << e.nev;
         // The background, the opaque band of the overlay, and the copy on the screen.
-        EXPECT_EQ(getpixel(vscreen, 700, 500), tesztszin("menuhatter.bmp"));
-        EXPECT_EQ(getpixel(vscreen, 500, 50), tesztszin("menuhatter2.bmp"));
-        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << e.nev;
+        EXPECT_EQ(getpixel(vscreen, 700, 500), test_colour("menuhatter.bmp"));
+        EXPECT_EQ(getpixel(vscreen, 500, 50), test_colour("menuhatter2.bmp"));
+        EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600)) << e.nev;
         EXPECT_EQ(m.kilep, 0);
         mouse_b = 1;
         EXPECT_EQ(menu_lepes(m), e.kattintas) << e.nev;
@@ -74,7 +74,7 @@ TEST_F(Fomenu, MenuKilepesGombEsHianyzoKepek)
     menu_vege(m);
 
     // Without any picture the menu still runs and its buttons still work.
-    ASSERT_TRUE(eltavolit("Data"));
+    ASSERT_TRUE(remove_tree("Data"));
     clear_to_color(vscreen, makecol(7, 7, 7));
     Menu ures{};
     menu_kezdes(ures);
@@ -134,14 +134,14 @@ TEST_F(Fomenu, EditedButtonPictureShowsAtTheNextPass)
         mouse_x = c.px;
         mouse_y = c.py;
         menu_lepes(m);
-        ASSERT_EQ(gomb_szin(c.g), tesztszin(c.file)) << c.file;
+        ASSERT_EQ(gomb_szin(c.g), test_colour(c.file)) << c.file;
         const int uj = makecol(1, 2, 3);
-        tesztkep(c.file, 170, 30, uj);
+        write_test_picture(c.file, 170, 30, uj);
         menu_lepes(m);
         EXPECT_EQ(gomb_szin(c.g), uj) << c.file;
-        EXPECT_TRUE(egyezik(vscreen, screen, 0, 0, 800, 600)) << c.file;
+        EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600)) << c.file;
         menu_vege(m);
-        tesztkep(c.file, 170, 30);
+        write_test_picture(c.file, 170, 30);
     }
     // All three at once: one pass refreshes each, whatever the others did.
     Menu m{};
@@ -149,9 +149,9 @@ TEST_F(Fomenu, EditedButtonPictureShowsAtTheNextPass)
     mouse_x = 400;
     mouse_y = 500;
     menu_lepes(m);
-    tesztkep("start1.bmp", 170, 30, makecol(1, 0, 0));
-    tesztkep("top101.bmp", 170, 30, makecol(2, 0, 0));
-    tesztkep("exit1.bmp", 170, 30, makecol(3, 0, 0));
+    write_test_picture("start1.bmp", 170, 30, makecol(1, 0, 0));
+    write_test_picture("top101.bmp", 170, 30, makecol(2, 0, 0));
+    write_test_picture("exit1.bmp", 170, 30, makecol(3, 0, 0));
     menu_lepes(m);
     EXPECT_EQ(gomb_szin(START_GOMB), makecol(1, 0, 0));
     EXPECT_EQ(gomb_szin(TOP_GOMB), makecol(2, 0, 0));

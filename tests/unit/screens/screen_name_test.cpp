@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using Nevmegadas = MunkaTeszt;
+using Nevmegadas = AllegroTest;
 
 namespace {
 
@@ -124,13 +124,13 @@ TEST_F(Nevmegadas, KepernyoEsAzAzonnaliEnter)
     nevmegadas_kezdes(nev);
     leut({KEY_K});
     nevmegadas_lepes(nev);
-    const Kep vart = uj_kep(800, 600);
+    const OwnedBitmap vart = new_bitmap(800, 600);
     clear_bitmap(vart.get());
     const int feher = makecol(255, 255, 255);
     rect(vart.get(), 296, 396, 464, 411, feher);
     textout_ex(vart.get(), font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
     textout_ex(vart.get(), font, "K", 300, 400, feher, -1);
-    EXPECT_TRUE(egyezik(screen, vart.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, vart.get(), 0, 0, 800, 600));
 
     key[KEY_ENTER] = 1;
     counter2 = 5;

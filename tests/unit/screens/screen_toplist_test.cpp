@@ -13,7 +13,7 @@
 
 namespace {
 
-using ToplistaKepernyo = KepesTeszt;
+using ToplistaKepernyo = AllPicturesTest;
 
 int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 
@@ -22,14 +22,14 @@ int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
 {
     // A space typed in a name is kept as '_' in the file and shown as a space.
-    fajl_ir("top.top", "ANNA 300\nBELA 250\nKIS_CILI 200\n");
+    write_file("top.top", "ANNA 300\nBELA 250\nKIS_CILI 200\n");
     Toplap t{};
     topf_kezdes(t);
     mouse_x = 10;
     mouse_y = 10;
     topf_lepes(t);
-    const Kep vart = uj_kep(800, 600);
-    clear_to_color(vart.get(), tesztszin("villam1.bmp"));
+    const OwnedBitmap vart = new_bitmap(800, 600);
+    clear_to_color(vart.get(), test_colour("villam1.bmp"));
     blit(t.back, vart.get(), 0, 0, 315, 500, 170, 30);
     const int feher = makecol(255, 255, 255);
     const std::vector<std::string> sorok = {"1.ANNA  300", "2.BELA  250", "3.KIS CILI  200", "4.  0",
@@ -37,12 +37,12 @@ TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
                                             "9.  0",       "10.  0"};
     for (int n = 0; n < 10; n++)
         textout_ex(vart.get(), font, sorok[n].c_str(), 400, 150 + 30 * n, feher, -1);
-    EXPECT_TRUE(egyezik(vscreen, vart.get(), 0, 0, 800, 600));
-    EXPECT_TRUE(egyezik(screen, vart.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(vscreen, vart.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, vart.get(), 0, 0, 800, 600));
     topf_vege(t);
 
     // Reopening reads the file again.
-    fajl_ir("top.top", "ZOLI 999\n");
+    write_file("top.top", "ZOLI 999\n");
     topf_kezdes(t);
     EXPECT_STREQ(t.lista.nevek[0], "ZOLI");
     EXPECT_EQ(t.lista.pontok[0], 999);
@@ -67,7 +67,7 @@ TEST_F(ToplistaKepernyo, ToplistaVisszaGomb)
         mouse_y = e.py;
         mouse_b = e.gomb;
         topf_lepes(t);
-        EXPECT_EQ(gomb_szin(BACK_GOMB), tesztszin(e.kep)) << e.px << "," << e.py;
+        EXPECT_EQ(gomb_szin(BACK_GOMB), test_colour(e.kep)) << e.px << "," << e.py;
         EXPECT_EQ(t.kilepo, e.kilepo) << e.px << "," << e.py;
     }
     topf_vege(t);
@@ -106,7 +106,7 @@ TEST_F(ToplistaKepernyo, VillamCiklus)
 {
     auto keret_szama = [](BITMAP *b) {
         for (int d = 1; d <= 7; d++)
-            if (b && getpixel(b, 5, 5) == tesztszin("villam" + std::to_string(d) + ".bmp"))
+            if (b && getpixel(b, 5, 5) == test_colour("villam" + std::to_string(d) + ".bmp"))
                 return d;
         return 0;
     };
