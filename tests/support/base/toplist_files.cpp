@@ -1,0 +1,162 @@
+#include "toplist_files.h"
+
+#include "lock.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+const char *const HUNDRED_TO_TEN = "A 100\nB 90\nC 80\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
+const char *const AFTER_UJ_85 = "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n";
+
+std::ostream &operator<<(std::ostream &o, const Entry &e) { return o << e.name << " " << e.score; }
+
+std::vector<Entry> entries(const Toplista &t)
+{
+    std::vector<Entry> v;
+    for (int i = 0; i < TOP_DB; i++)
+        v.push_back({t.nevek[i], t.pontok[i]});
+    return v;
+}
+
+std::vector<Entry> entries_of_file(const std::string &text)
+{
+    write_file("top.top", text);
+    Toplista t;
+    toplista_olvas("top.top", t);
+    return entries(t);
+}
+
+std::vector<Entry> entries_of_text(const std::string &text)
+{
+    std::FILE *f = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
+    Toplista t;
+    toplista_olvas_fajlbol(f, t);
+    std::fclose(f);
+    return entries(t);
+}
+
+bool other_user_possible(std::string *why)
+{
+    if (geteuid() == 0)
+        return true;
+    *why = "files of another user (uid 4242) can be made only as root";
+    return false;
+}
+
+int run_in_child(bool as_nobody, const std::function<bool()> &step)
+{
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        if (as_nobody && geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const bool ok = step();
+        std::fflush(stderr);
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+pid_t hold_lock(const std::string &path)
+{
+    int ready[2];
+    if (pipe(ready) != 0)
+        return -1;
+    const pid_t p = fork();
+    if (p == 0) {
+        const int fd = open(path.c_str(), O_RDONLY | O_CREAT, 0644);
+        flock(fd, LOCK_EX);
+        (void)!write(ready[1], "x", 1);
+        for (;;)
+            pause();
+    }
+    char c;
+    (void)!read(ready[0], &c, 1);
+    close(ready[0]);
+    close(ready[1]);
+    return p;
+}
+
+void release(pid_t holder)
+{
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+}
+
+std::string names_in(const std::string &folder)
+{
+    std::vector<std::string> names;
+    if (DIR *d = opendir(folder.c_str())) {
+        while (const dirent *e = readdir(d))
+            if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+                names.push_back(e->d_name);
+        closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    std::string s;
+    for (const std::string &n : names)
+        s += n + " ";
+    return s;
+}
+
+std::string pending_results(const std::string &folder)
+{
+    std::string s;
+    for (const std::string &path : zar_fuggok(folder + "/top.top"))
+        s += read_file(path);
+    return s;
+}
+
+mode_t mode_of(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+namespace {
+std::vector<pid_t> row_holders; // released once the row's write is done
+}
+
+void hold_during_write(const std::string &path) { row_holders.push_back(hold_lock(path)); }
+
+void run_write_rows(const std::string &test_folder, const std::vector<WriteRow> &rows)
+{
+    chmod(test_folder.c_str(), 0755); // "nobody" must reach the folders below
+    for (const WriteRow &r : rows) {
+        std::string why;
+        if (r.other_user && !other_user_possible(&why)) {
+            std::printf("skipped row \"%s\": %s\n", r.label, why.c_str());
+            continue;
+        }
+        ASSERT_TRUE(remove_tree("k"));
+        ASSERT_EQ(mkdir("k", 0777), 0);
+        chmod("k", 0777);
+        r.set_up();
+        testing::internal::CaptureStderr();
+        const int status = run_in_child(r.as_nobody, [&] {
+            return r.write ? r.write() : toplista_frissit("k/top.top", "UJ", 85);
+        });
+        const std::string err = testing::internal::GetCapturedStderr();
+        for (pid_t p : row_holders)
+            release(p);
+        row_holders.clear();
+        SCOPED_TRACE(r.label);
+        EXPECT_EQ(status, r.success ? 0 : 1) << "standard error:\n" << err;
+        EXPECT_EQ(static_cast<int>(std::count(err.begin(), err.end(), '\n')), r.stderr_lines) << err;
+        r.check();
+    }
+    EXPECT_TRUE(remove_tree("k"));
+}

@@ -1,0 +1,461 @@
+// The crash-safe replacement of the top list: the old list kept whole when
+// a write fails or is killed, links followed only where they can be
+// trusted, the owner, group and mode kept, and no leftovers.
+#include "toplist_files.h"
+
+#include "file_replace.h"
+#include "toplist.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class FileReplace : public ScratchFolderTest {};
+
+} // namespace
+
+TEST_F(FileReplace, FailedWriteKeepsTheOldList)
+{
+    write_file("top.top", HUNDRED_TO_TEN);
+    // A disk that fills up during the write: the file size limit stops it after a few bytes.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit;
+    getrlimit(RLIMIT_FSIZE, &old_limit);
+    rlimit small = old_limit;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    // Standard error goes to a pipe meanwhile: the size limit applies to files only.
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const int old_stderr = dup(2);
+    dup2(pipe_fds[1], 2);
+    const bool written = toplista_frissit("top.top", "UJ", 1000);
+    dup2(old_stderr, 2);
+    close(old_stderr);
+    close(pipe_fds[1]);
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    char buf[512];
+    const ssize_t n = read(pipe_fds[0], buf, sizeof buf);
+    close(pipe_fds[0]);
+    const std::string err(buf, n > 0 ? n : 0);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read_file("top.top"), HUNDRED_TO_TEN);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("top.top"), std::string::npos);
+    // No temporary file is left behind.
+    EXPECT_EQ(count_matching_names(".", "top.top.tmp-??????"), 0);
+    EXPECT_EQ(count_matching_names(".", "top.top.??????"), 0);
+
+    // A folder that does not exist: nothing to replace, one line, no crash.
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(toplista_frissit("nincs/top.top", "UJ", 1000));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("nincs/top.top"), std::string::npos);
+}
+
+// A program killed at any moment of a write leaves either the old list or
+// the new one, each whole.
+TEST_F(FileReplace, AKilledWriteLeavesAWholeList)
+{
+    Toplista a, b;
+    write_file("a.top", HUNDRED_TO_TEN);
+    toplista_olvas("a.top", a);
+    write_file("b.top", "ZOLI 9\nZOLI 8\nZOLI 7\nZOLI 6\nZOLI 5\nZOLI 4\nZOLI 3\nZOLI 2\nZOLI 1\nZOLI 0\n");
+    toplista_olvas("b.top", b);
+    const std::string a_text = read_file("a.top"), b_text = read_file("b.top");
+    write_file("top.top", a_text);
+    for (int round = 0; round < 30; round++) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(2);
+            for (int i = 0;; i++)
+                toplista_ir("top.top", i % 2 ? a : b);
+        }
+        usleep(1000 + (round * 797) % 9000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string now = read_file("top.top");
+        EXPECT_TRUE(now == a_text || now == b_text) << "round " << round << ":\n" << now;
+    }
+}
+
+// A writer killed in the middle leaves its temporary file; the next write
+// under the lock removes every such leftover.
+TEST_F(FileReplace, KilledWritersLeftoversAreRemoved)
+{
+    Toplista t;
+    write_file("top.top", HUNDRED_TO_TEN);
+    toplista_olvas("top.top", t);
+    int left = 0;
+    for (int round = 0; round < 30 && left < 3; round++) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (std::freopen("/dev/null", "w", stderr) == nullptr)
+                _exit(2);
+            for (;;)
+                toplista_ir("top.top", t);
+        }
+        usleep(1000 + (round * 797) % 9000);
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        left = count_matching_names(".", "top.top.tmp-??????") >= 3 ? 3 : 0;
+    }
+    // Leftovers are made by hand when the kills happened to miss every write.
+    for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})
+        write_file(n, "half");
+    ASSERT_TRUE(toplista_frissit("top.top", "UJ", 85));
+    EXPECT_EQ(names_in("."), "top.top top.top.lock ");
+}
+
+// The win of "UJ" with 85 in the list's folder as it may be found: links,
+// read-only folders and lists, special files, other users' files, the
+// umask, and leftovers. (The rows about the lock and pending files are the
+// lock's tests.)
+TEST_F(FileReplace, WriteEnvironment)
+{
+    const std::vector<WriteRow> rows = {
+        {"link at the list's place", false, false, [] {
+             mkdir("k/real", 0755);
+             write_file("k/real/top.top", HUNDRED_TO_TEN);
+             ASSERT_EQ(symlink("real/top.top", "k/top.top"), 0);
+         }, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
+             EXPECT_EQ(read_file("k/real/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(names_in("k/real"), "top.top top.top.lock ");
+             EXPECT_EQ(names_in("k"), "real top.top ");
+         }},
+        {"one-letter link", false, false, [] {
+             write_file("k/t", HUNDRED_TO_TEN);
+             ASSERT_EQ(symlink("t", "k/top.top"), 0);
+         }, true, 0, [] { EXPECT_EQ(read_file("k/t"), AFTER_UJ_85); }},
+        {"link to a target not there yet", false, false, [] {
+             mkdir("k/real", 0755);
+             ASSERT_EQ(symlink("real/top.top", "k/top.top"), 0);
+         }, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode));
+             EXPECT_EQ(read_file("k/real/top.top").substr(0, 6), "UJ 85\n");
+         }},
+        // The read-only folders are 0555: the player cannot write them,
+        // whether the tests run as root (the write as "nobody") or as the owner.
+        {"writable list in a read-only folder", false, true, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             write_file("k/top.top.lock", "");
+             chmod("k/top.top", 0666);
+             chmod("k/top.top.lock", 0644);
+             chmod("k", 0555);
+         }, true, 0, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(mode_of("k/top.top"), 0666u);
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock ");
+         }},
+        // The old bytes are written over, then cut: a longer old list
+        // must leave no tail behind the new one.
+        {"longer CRLF list in a read-only folder", false, true, [] {
+             write_file("k/top.top", "A 100\r\nB 90\r\nC 80\r\nD 70\r\nE 60\r\nF 50\r\nG 40\r\nH 30\r\n"
+                                     "I 20\r\nJ 10\r\n");
+             chmod("k/top.top", 0666);
+             chmod("k", 0555);
+         }, true, 0, [] { EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85); }},
+        {"fifteen-line list in a read-only folder", false, true, [] {
+             write_file("k/top.top", std::string(HUNDRED_TO_TEN) + "K 9\nL 8\nM 7\nN 6\nO 5\n");
+             chmod("k/top.top", 0666);
+             chmod("k", 0555);
+         }, true, 0, [] { EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85); }},
+        {"read-only list", false, true, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0444);
+             chmod("k", 0777);
+         }, false, 1, [] {
+             EXPECT_EQ(read_file("k/top.top"), HUNDRED_TO_TEN);
+             EXPECT_EQ(mode_of("k/top.top"), 0444u);
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock ");
+         }},
+        {"FIFO at the list's place", false, false, [] { ASSERT_EQ(mkfifo("k/top.top", 0666), 0); },
+         false, 1, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+             EXPECT_EQ(names_in("k"), "top.top ") << "no lock beside something that is no list";
+         }},
+        {"link to a FIFO", false, false, [] {
+             ASSERT_EQ(mkfifo("k/pipe", 0666), 0);
+             ASSERT_EQ(symlink("pipe", "k/top.top"), 0);
+         }, false, 1, [] {
+             struct stat st;
+             ASSERT_EQ(lstat("k/pipe", &st), 0);
+             EXPECT_TRUE(S_ISFIFO(st.st_mode));
+             ASSERT_EQ(lstat("k/top.top", &st), 0);
+             EXPECT_TRUE(S_ISLNK(st.st_mode));
+         }},
+        {"another user's link at the list's place", true, true, [] {
+             write_file("k/own", "titok\n");
+             ASSERT_EQ(chown("k/own", 65534, 65534), 0);
+             chmod("k/own", 0600);
+             ASSERT_EQ(symlink("own", "k/top.top"), 0);
+             ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
+         }, false, 1, [] {
+             EXPECT_EQ(read_file("k/own"), "titok\n");
+             EXPECT_EQ(names_in("k"), "own top.top ");
+         }},
+        {"the list keeps its owner and group", true, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             ASSERT_EQ(chown("k/top.top", OTHER_USER, OTHER_GROUP), 0);
+             chmod("k/top.top", 0664);
+         }, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(stat("k/top.top", &st), 0);
+             EXPECT_EQ(st.st_uid, OTHER_USER);
+             EXPECT_EQ(st.st_gid, OTHER_GROUP);
+             EXPECT_EQ(st.st_mode & 07777, 0664u);
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+         }},
+        {"another owner, the player's group", true, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             ASSERT_EQ(chown("k/top.top", OTHER_USER, getgid()), 0);
+             chmod("k/top.top", 0664);
+         }, true, 0, [] {
+             struct stat st;
+             ASSERT_EQ(stat("k/top.top", &st), 0);
+             EXPECT_EQ(st.st_uid, OTHER_USER);
+             EXPECT_EQ(st.st_gid, getgid());
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+         }},
+        // Another user's second name of a file is never read, and nothing is
+        // made beside it.
+        {"list with two names", false, false, [] {
+             write_file("k/other", HUNDRED_TO_TEN);
+             ASSERT_EQ(link("k/other", "k/top.top"), 0);
+         }, false, 1, [] {
+             Toplista t;
+             toplista_olvas("k/top.top", t);
+             EXPECT_EQ(entries(t), entries_of_text("")) << "read as a missing list";
+             EXPECT_EQ(read_file("k/other"), HUNDRED_TO_TEN);
+             EXPECT_EQ(names_in("k"), "other top.top ") << "nothing made beside it";
+         }},
+        {"new list by the umask, the old one keeps its mode", false, false, [] {
+             write_file("k/old.top", HUNDRED_TO_TEN);
+             chmod("k/old.top", 0604);
+         }, true, 0, [] {
+             EXPECT_EQ(mode_of("k/top.top"), 0640u);
+             EXPECT_EQ(mode_of("k/old.top"), 0604u);
+         }, [] {
+             umask(027);
+             return toplista_frissit("k/top.top", "UJ", 85) && toplista_frissit("k/old.top", "UJ", 85);
+         }},
+        {"leftover temporary files", false, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             write_file("k/top.top.tmp-AbC123", "A 1\n");
+             write_file("k/top.top.tmp-Zz9Zz9", "A 1\n");
+             write_file("k/top.top.tmp-toolong", "A 1\n");
+             write_file("k/top.top.backup", "A 1\n");
+             write_file("k/other.top.tmp-AbC123", "A 1\n");
+             hold_during_write("k/top.top.tmp-Held00"); // a live writer's
+         }, true, 0, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(names_in("k"), "other.top.tmp-AbC123 top.top top.top.backup "
+                                      "top.top.lock top.top.tmp-Held00 "
+                                      "top.top.tmp-toolong ");
+         }},
+    };
+    run_write_rows(folder, rows);
+}
+
+// A write that finds another writer's list where it read its own puts its
+// text in place, but hands back what it displaced, and so does one that
+// expected no file and finds one.
+TEST_F(FileReplace, TellsWhenAnotherWriterCameFirst)
+{
+    write_file("top.top", "MAS 5\n");
+    Elvart expected{true, "REGI 1\n"};
+    std::string other;
+    EXPECT_EQ(fajl_csere("the list", "top.top", "top.top", "UJ 2\n", &expected, &other), Csere::VALTOZOTT);
+    EXPECT_EQ(other, "MAS 5\n");
+    EXPECT_EQ(read_file("top.top"), "UJ 2\n");
+    EXPECT_EQ(expected.tartalom, "UJ 2\n");
+    EXPECT_EQ(fajl_csere("the list", "top.top", "top.top", "UJ 3\n", &expected, &other), Csere::KESZ);
+    EXPECT_EQ(read_file("top.top"), "UJ 3\n");
+
+    Elvart none{false, ""};
+    EXPECT_EQ(fajl_csere("the list", "top.top", "top.top", "UJ 4\n", &none, &other), Csere::VALTOZOTT);
+    EXPECT_EQ(other, "UJ 3\n");
+    EXPECT_EQ(names_in("."), "top.top ");
+}
+
+// The whole-file read stops at its bound to the byte, within its first
+// buffer and past it.
+TEST_F(FileReplace, WholeFileReadStopsAtItsBound)
+{
+    const std::string long_file(10000, 'z');
+    write_file("top.top", long_file);
+    for (long long bound : {4LL, 5000LL}) {
+        std::string start;
+        bool there = false;
+        ASSERT_TRUE(tartalom_olvas("top.top", bound, &start, &there));
+        EXPECT_TRUE(there);
+        EXPECT_EQ(start, long_file.substr(0, static_cast<std::size_t>(bound)));
+    }
+}
+
+// Started with standard input closed, whatever the write opens gets
+// descriptor 0 in turn: the lock, or, where the lock is refused (a folder in
+// its place), the list itself. Nothing is left open afterwards.
+TEST_F(FileReplace, WriteWithStandardInputClosedLeavesNothingOpen)
+{
+    write_file("top.top", HUNDRED_TO_TEN);
+    for (const bool with_lock : {true, false}) {
+        ASSERT_TRUE(remove_tree("top.top.lock"));
+        if (!with_lock) {
+            ASSERT_EQ(mkdir("top.top.lock", 0755), 0);
+        }
+        std::fflush(stderr);
+        const pid_t p = fork();
+        ASSERT_GE(p, 0);
+        if (p == 0) {
+            close(0);
+            const bool ok = toplista_frissit("top.top", with_lock ? "UJ" : "UJABB", with_lock ? 85 : 95);
+            _exit(!ok ? 2 : (fcntl(0, F_GETFD) != -1 ? 1 : 0));
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(p, &status, 0), p);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << (with_lock ? "with the lock" : "with the lock refused") << ": 2: not written; 1: descriptor 0 left open";
+    }
+    EXPECT_EQ(read_file("top.top"), "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nG 40\nH 30\nI 20\nJ 10\n");
+    ASSERT_TRUE(remove_tree("top.top.lock"));
+}
+
+// Writing a whole list follows the same rule as an update: another user's
+// link at the list's place is not followed, and the write says it failed.
+TEST_F(FileReplace, WholeListWriteDoesNotFollowAnotherUsersLink)
+{
+    std::string why;
+    if (!other_user_possible(&why))
+        GTEST_SKIP() << why;
+    ASSERT_TRUE(remove_tree("k"));
+    ASSERT_EQ(mkdir("k", 0777), 0);
+    write_file("k/own", "titok\n");
+    ASSERT_EQ(symlink("own", "k/top.top"), 0);
+    ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
+    Toplista t;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(toplista_ir("k/top.top", t));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(read_file("k/own"), "titok\n");
+    ASSERT_TRUE(remove_tree("k"));
+}
+
+// A link whose target is as long as a link's target can be (4,095 bytes) is
+// followed like any other of the player's own. (No file can be made beside
+// a name that long, so it is only read.)
+TEST_F(FileReplace, LongestLinkTargetIsFollowed)
+{
+    write_file("t", HUNDRED_TO_TEN);
+    std::string target;
+    for (int i = 0; i < 2047; i++)
+        target += "./";
+    target += "t";
+    ASSERT_EQ(target.size(), 4095u);
+    ASSERT_EQ(symlink(target.c_str(), "top.top"), 0) << std::strerror(errno);
+    Toplista t;
+    toplista_olvas("top.top", t);
+    EXPECT_EQ(entries(t), entries_of_text(HUNDRED_TO_TEN));
+}
+
+namespace {
+
+// Runs `step` in a child process as "nobody" with `group` as its only
+// supplementary group (as the test's own user, with its groups, when not
+// root). The child's exit status: 0 when `step` was true.
+int as_nobody_in_group(gid_t group, const std::function<bool()> &step)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(20);
+        if (geteuid() == 0 && (setgroups(1, &group) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        _exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A supplementary group of the user the writes run as ("nobody" in
+// OTHER_GROUP as root; otherwise one of the test user's own), or -1.
+gid_t supplementary_group()
+{
+    if (geteuid() == 0)
+        return OTHER_GROUP;
+    gid_t groups[64];
+    const int n = getgroups(64, groups);
+    for (int i = 0; i < n; i++)
+        if (groups[i] != getegid())
+            return groups[i];
+    return static_cast<gid_t>(-1);
+}
+
+} // namespace
+
+// The player's own lists, written as the player: one the player may not
+// read is refused with one line and kept as it is (never replaced by a list
+// of the new result alone); one whose group the player is in only as a
+// supplementary group keeps that group when a win replaces it.
+TEST_F(FileReplace, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
+{
+    const gid_t group = supplementary_group();
+    chmod(folder.c_str(), 0755); // "nobody" must reach the folder below
+    ASSERT_EQ(mkdir("k", 0777), 0);
+    chmod("k", 0777);
+    const uid_t player = geteuid() == 0 ? 65534 : geteuid();
+
+    write_file("k/top.top", HUNDRED_TO_TEN);
+    ASSERT_EQ(chown("k/top.top", player, static_cast<gid_t>(-1)), 0);
+    chmod("k/top.top", 0200);
+    testing::internal::CaptureStderr();
+    const int unreadable = as_nobody_in_group(group, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(unreadable, 1) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(mode_of("k/top.top"), 0200u);
+    chmod("k/top.top", 0600);
+    EXPECT_EQ(read_file("k/top.top"), HUNDRED_TO_TEN);
+    ASSERT_TRUE(remove_tree("k/top.top"));
+
+    if (group == static_cast<gid_t>(-1))
+        GTEST_SKIP() << "the test's user is in no supplementary group";
+    write_file("k/top.top", HUNDRED_TO_TEN);
+    ASSERT_EQ(chown("k/top.top", player, group), 0);
+    chmod("k/top.top", 0664);
+    const int in_group = as_nobody_in_group(group, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+    EXPECT_EQ(in_group, 0);
+    struct stat st;
+    ASSERT_EQ(stat("k/top.top", &st), 0);
+    EXPECT_EQ(st.st_uid, player);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+    EXPECT_TRUE(remove_tree("k"));
+}

@@ -1,0 +1,462 @@
+// The lock beside the top list that copies of the game take turns under,
+// and the pending files in which a copy that could not wait for it leaves
+// its result: who may hold the lock, which pending files count and in what
+// order, and that every result lands in the list in the end.
+#include "toplist_files.h"
+
+#include "lock.h"
+#include "toplist.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class Lock : public ScratchFolderTest {};
+
+// Folder "k" sticky and open to all, a list all may write, and another
+// user's waiting result "MASIK 45" in it.
+void others_pending_in_sticky_folder()
+{
+    chmod("k", 01777);
+    write_file("k/top.top", HUNDRED_TO_TEN);
+    chmod("k/top.top", 0666);
+    write_file("k/top.top.pending-Masik1", "MASIK 45\n");
+    chmod("k/top.top.pending-Masik1", 0666);
+    ASSERT_EQ(chown("k/top.top.pending-Masik1", OTHER_USER, OTHER_GROUP), 0);
+}
+
+// Gives `path` the modification time `s` seconds after the epoch.
+void set_mtime(const std::string &path, long s)
+{
+    const timespec t[2] = {{s, 0}, {s, 0}};
+    utimensat(AT_FDCWD, path.c_str(), t, AT_SYMLINK_NOFOLLOW);
+}
+
+} // namespace
+
+// Two copies of the game recording at the same moment: both results are placed.
+TEST_F(Lock, TwoCopiesAtOnceBothEnter)
+{
+    for (int round = 0; round < 40; round++) {
+        write_file("top.top", HUNDRED_TO_TEN);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (int g = 0; g < 2; g++) {
+            children[g] = fork();
+            ASSERT_GE(children[g], 0);
+            if (children[g] == 0) {
+                close(start[1]);
+                char c;
+                (void)!read(start[0], &c, 1); // both start when the pipe closes
+                _exit(toplista_frissit("top.top", g ? "MASIK" : "EGYIK", g ? 45 : 85) ? 0 : 1);
+            }
+        }
+        close(start[0]);
+        close(start[1]);
+        for (pid_t p : children) {
+            int status = -1;
+            waitpid(p, &status, 0);
+            EXPECT_EQ(status, 0);
+        }
+        const std::vector<Entry> v = entries_of_file(read_file("top.top"));
+        EXPECT_EQ(v[2], (Entry{"EGYIK", 85})) << "round " << round;
+        EXPECT_EQ(v[6], (Entry{"MASIK", 45})) << "round " << round;
+    }
+}
+
+// The win of "UJ" with 85 where the lock is busy or odd, or where pending
+// results of others wait beside the list.
+TEST_F(Lock, WriteEnvironment)
+{
+    const std::vector<WriteRow> rows = {
+        // The result waits beside the list for the lock's holder.
+        {"busy lock", false, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             hold_during_write("k/top.top.lock");
+         }, true, 1, [] {
+             EXPECT_EQ(read_file("k/top.top"), HUNDRED_TO_TEN);
+             EXPECT_EQ(pending_results("k"), "UJ 85\n");
+         }},
+        {"busy, read-only lock file", false, true, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0666);
+             chmod("k", 0777);
+             hold_during_write("k/top.top.lock");
+             chmod("k/top.top.lock", 0444);
+         }, true, 1, [] {
+             EXPECT_EQ(read_file("k/top.top"), HUNDRED_TO_TEN);
+             EXPECT_EQ(pending_results("k"), "UJ 85\n");
+             EXPECT_EQ(mode_of(zar_fuggok("k/top.top").at(0)), 0666u) << "the list's own mode";
+         }},
+        // No pending result can be left in a folder this user may not write.
+        {"busy lock in a read-only folder", false, true, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0666);
+             hold_during_write("k/top.top.lock");
+             chmod("k", 0555);
+         }, true, 1, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock ");
+         }},
+        {"FIFO at the lock's place", false, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             ASSERT_EQ(mkfifo("k/top.top.lock", 0666), 0);
+         }, true, 1, [] { EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85); }},
+        {"another user's link at the lock's place", true, true, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0666);
+             ASSERT_EQ(symlink("planted", "k/top.top.lock"), 0);
+             ASSERT_EQ(lchown("k/top.top.lock", OTHER_USER, OTHER_USER), 0);
+         }, true, 1, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock ") << "nothing made through the link";
+         }},
+        // A player who may make files in the folder but not write the list
+        // cannot put a result into it through a pending file.
+        {"a stranger's pending result", true, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0644);
+             write_file("k/top.top.pending-Hamis1", "CSALO 999\n");
+             ASSERT_EQ(chown("k/top.top.pending-Hamis1", OTHER_USER, OTHER_GROUP), 0);
+         }, true, 0, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock top.top.pending-Hamis1 ");
+         }},
+        {"another player's pending result in a list all may write", true, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0666);
+             write_file("k/top.top.pending-Masik1", "MASIK 45\n");
+             ASSERT_EQ(chown("k/top.top.pending-Masik1", OTHER_USER, OTHER_GROUP), 0);
+         }, true, 0, [] {
+             EXPECT_EQ(read_file("k/top.top"),
+                       "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock ");
+         }},
+    };
+    run_write_rows(folder, rows);
+}
+
+// Files that other players leave beside the list: pending results and
+// locks of their own.
+TEST_F(Lock, OtherPlayersFiles)
+{
+    const std::vector<WriteRow> rows = {
+        // A second name of a private file: never read, never touched.
+        {"pending result with two names", false, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             write_file("k/secret", "PIN 4821\n");
+             chmod("k/secret", 0600);
+             ASSERT_EQ(link("k/secret", "k/top.top.pending-Titok1"), 0);
+         }, true, 1, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(read_file("k/secret"), "PIN 4821\n");
+             EXPECT_EQ(read_file("k/top.top.pending-Titok1"), "PIN 4821\n");
+         }},
+        // In a sticky folder "nobody" may not remove another user's file: it
+        // is neither entered (it would be entered at every win) nor emptied.
+        {"pending result that cannot be removed", true, true, others_pending_in_sticky_folder, true, 0, [] {
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+             EXPECT_EQ(read_file("k/top.top.pending-Masik1"), "MASIK 45\n");
+         }},
+        // Root may remove anything, also in another user's sticky folder:
+        // another user's result is entered, and its file goes.
+        {"root in another user's sticky folder", true, false, [] {
+             others_pending_in_sticky_folder();
+             ASSERT_EQ(chown("k", OTHER_USER, OTHER_GROUP), 0);
+         }, true, 0, [] {
+             EXPECT_EQ(read_file("k/top.top"), "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock ");
+         }},
+        // A new lock may be opened only by those who may write the list.
+        {"a new lock for the list's writers", false, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0664);
+         }, true, 0, [] {
+             EXPECT_EQ(mode_of("k/top.top.lock"), 0660u);
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+         }},
+        // A lock of a user who may not write the list (who could hold it) is
+        // not waited on: the list is written without it.
+        {"a stranger's lock", true, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0644);
+             write_file("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0600);
+             ASSERT_EQ(chown("k/top.top.lock", OTHER_USER, OTHER_GROUP), 0);
+         }, true, 1, [] { EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85); }},
+        // A lock of the player's own from before (0644) is mended, not refused.
+        {"the player's own old lock", false, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0664);
+             write_file("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0644);
+         }, true, 0, [] {
+             EXPECT_EQ(mode_of("k/top.top.lock"), 0660u);
+             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
+         }},
+        {"a lock anyone may open", true, false, [] {
+             write_file("k/top.top", HUNDRED_TO_TEN);
+             chmod("k/top.top", 0664);
+             write_file("k/top.top.lock", "");
+             chmod("k/top.top.lock", 0644);
+             ASSERT_EQ(chown("k/top.top.lock", OTHER_USER, getgid()), 0);
+         }, true, 1, [] { EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85); }},
+    };
+    run_write_rows(folder, rows);
+}
+
+// A copy that finds the lock held for too long leaves its result beside the
+// list; whoever takes the lock next enters it, before its own.
+TEST_F(Lock, ABusyLocksResultIsEnteredLater)
+{
+    write_file("top.top", HUNDRED_TO_TEN);
+    const pid_t holder = hold_lock("top.top.lock");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(toplista_frissit("top.top", "UJ", 85));
+    EXPECT_TRUE(toplista_frissit("top.top", "UJABB", 95));
+    const std::string err = testing::internal::GetCapturedStderr();
+    release(holder);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_EQ(read_file("top.top"), HUNDRED_TO_TEN);
+    EXPECT_EQ(pending_results("."), "UJ 85\nUJABB 95\n");
+
+    ASSERT_TRUE(toplista_frissit("top.top", "MASIK", 45));
+    EXPECT_EQ(read_file("top.top"),
+              "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+    EXPECT_EQ(names_in("."), "top.top top.top.lock ");
+}
+
+// A file system (or kernel) without renameat2 answers EINVAL: a result that
+// waits for a held lock still lands (by a hard link), and the next update
+// still takes it in (by a plain rename under the lock). A child process runs
+// each update with renameat2 refused by a seccomp filter, as such a system
+// would refuse it.
+TEST_F(Lock, WithoutRenameat2ResultsStillLand)
+{
+    const auto update_without_renameat2 = [](const char *name, int score) {
+        std::fflush(stderr);
+        const pid_t p = fork();
+        if (p == 0) {
+            sock_filter filter[] = {
+                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            };
+            sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+                _exit(3);
+            _exit(toplista_frissit("top.top", name, score) ? 0 : 1);
+        }
+        int status = -1;
+        if (p > 0)
+            waitpid(p, &status, 0);
+        return status;
+    };
+    write_file("top.top", HUNDRED_TO_TEN);
+    const pid_t holder = hold_lock("top.top.lock");
+    testing::internal::CaptureStderr();
+    const int waiting = update_without_renameat2("UJ", 85);
+    const std::string err = testing::internal::GetCapturedStderr();
+    release(holder);
+    EXPECT_EQ(waiting, 0) << "exit status 1: the waiting result was reported lost; 3: no seccomp here\n" << err;
+    EXPECT_EQ(pending_results("."), "UJ 85\n");
+
+    EXPECT_EQ(update_without_renameat2("MASIK", 45), 0);
+    EXPECT_EQ(read_file("top.top"),
+              "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
+    EXPECT_EQ(names_in("."), "top.top top.top.lock ");
+}
+
+// A lock that is no regular file is refused, and the descriptor opened to
+// find that out is not left open: the game may refuse it at every win.
+TEST_F(Lock, ARefusedLockIsNotLeftOpen)
+{
+    struct Case {
+        const char *label;
+        std::function<int()> make;
+    };
+    const Case cases[] = {
+        {"FIFO", [] { return mkfifo("top.top.lock", 0666); }},
+        {"folder", [] { return mkdir("top.top.lock", 0755); }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(remove_tree("top.top.lock"));
+        ASSERT_EQ(c.make(), 0) << c.label;
+        const int before = open_descriptors();
+        testing::internal::CaptureStderr();
+        Zar z;
+        EXPECT_EQ(zar_var("the top list", "top.top", z, 0), ZarAllapot::NINCS) << c.label;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.label << ": " << err;
+        EXPECT_EQ(open_descriptors(), before) << c.label;
+    }
+    ASSERT_TRUE(remove_tree("top.top.lock"));
+}
+
+// Started with standard input closed, the lock may get descriptor 0: it is
+// still let go, so the next update takes it at once.
+TEST_F(Lock, LockOnDescriptorZero)
+{
+    const pid_t p = fork();
+    ASSERT_GE(p, 0);
+    if (p == 0) {
+        close(0);
+        {
+            Zar z;
+            if (zar_var("the top list", "top.top", z, 0) != ZarAllapot::ZARVA || z.fd != 0)
+                _exit(2);
+        }
+        Zar z2;
+        _exit(zar_var("the top list", "top.top", z2, 0) == ZarAllapot::ZARVA ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(p, &status, 0), p);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the lock did not get descriptor 0; 1: it was not let go";
+}
+
+// A win looks at FUGGO_DB pending files at most: the oldest of those that
+// count, whatever order the folder lists them in. Empty ones do not count.
+TEST_F(Lock, OldestPendingFilesFirst)
+{
+    write_file("top.top", HUNDRED_TO_TEN);
+    const int n = FUGGO_DB + 8;
+    std::vector<std::string> want;
+    for (int i = 0; i < n; i++) {
+        // Made newest first, so that the folder's order is not the age's.
+        char name[32];
+        std::snprintf(name, sizeof name, "top.top.pending-Kor%03d", n - 1 - i);
+        write_file(name, "X 1\n");
+        set_mtime(name, 1000000 + n - 1 - i);
+    }
+    for (int i = 0; i < FUGGO_DB; i++) {
+        char name[32];
+        std::snprintf(name, sizeof name, "./top.top.pending-Kor%03d", i);
+        want.push_back(name);
+    }
+    write_file("top.top.pending-Ures00", "");
+    set_mtime("top.top.pending-Ures00", 1);
+    EXPECT_EQ(zar_fuggok("./top.top"), want);
+}
+
+// Within one second the nanoseconds decide which is older; only the very
+// same moment falls back to the names.
+TEST_F(Lock, PendingFilesOfOneSecondInTheirOrder)
+{
+    const struct {
+        const char *name;
+        long ns;
+    } files[] = {{"top.top.pending-Aaaaaa", 900}, {"top.top.pending-Bbbbbb", 100},
+                 {"top.top.pending-Cccccc", 500}, {"top.top.pending-Dddddd", 500}};
+    for (const auto &f : files) {
+        write_file(f.name, "X 1\n");
+        const timespec t[2] = {{1000000, f.ns}, {1000000, f.ns}};
+        ASSERT_EQ(utimensat(AT_FDCWD, f.name, t, 0), 0);
+    }
+    EXPECT_EQ(zar_fuggok("./top.top"),
+              (std::vector<std::string>{"./top.top.pending-Bbbbbb", "./top.top.pending-Cccccc",
+                                        "./top.top.pending-Dddddd", "./top.top.pending-Aaaaaa"}));
+}
+
+// Without a list there is no writer to follow: a new lock gets the mode
+// the umask leaves of 0666, as any new file of the player's.
+TEST_F(Lock, NewLockWithoutAListTakesTheUmasksMode)
+{
+    const mode_t old_umask = umask(022);
+    for (const mode_t mask : {022, 002, 077}) {
+        umask(mask);
+        ASSERT_TRUE(remove_tree("top.top.lock"));
+        {
+            Zar z;
+            ASSERT_EQ(zar_var("the top list", "top.top", z, 0), ZarAllapot::ZARVA);
+        }
+        EXPECT_EQ(mode_of("top.top.lock"), 0666u & ~mask) << std::oct << mask;
+    }
+    umask(old_umask);
+    ASSERT_TRUE(remove_tree("top.top.lock"));
+}
+
+// Whether a user may write a list comes from the user database: "nobody"
+// by its own group, where the list's group may write it.
+TEST_F(Lock, ListWritersByTheUserDatabase)
+{
+    const passwd *pw = getpwnam("nobody");
+    if (!pw)
+        GTEST_SKIP() << "no user \"nobody\" in the user database";
+    struct Case {
+        gid_t group;
+        mode_t mode;
+        bool may_write;
+    };
+    const Case cases[] = {
+        {pw->pw_gid, 0664, true},        // its own group may write
+        {pw->pw_gid, 0644, false},       // its group may only read
+        {OTHER_GROUP, 0664, false},      // a group it is not in
+        {OTHER_GROUP, 0666, true},       // everybody may write
+    };
+    for (const Case &c : cases) {
+        struct stat list {};
+        list.st_uid = OTHER_USER;
+        list.st_gid = c.group;
+        list.st_mode = S_IFREG | c.mode;
+        EXPECT_EQ(lista_irhatja(pw->pw_uid, list), c.may_write) << c.group << " " << std::oct << c.mode;
+    }
+}
+
+// A lock let go within the wait is waited for: the result goes into the
+// list, not beside it. The wait sleeps between its tries.
+TEST_F(Lock, ALockLetGoWithinTheWaitIsWaitedForAsleep)
+{
+    write_file("top.top", HUNDRED_TO_TEN);
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        const int fd = open("top.top.lock", O_RDWR | O_CREAT, 0644);
+        flock(fd, LOCK_EX);
+        (void)!write(ready[1], "x", 1);
+        usleep(400 * 1000);
+        _exit(0); // the lock goes with the process
+    }
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    close(ready[1]);
+    rusage before, after;
+    getrusage(RUSAGE_CHILDREN, &before);
+    const auto t0 = std::chrono::steady_clock::now();
+    const int status = run_in_child(false, [] { return toplista_frissit("top.top", "UJ", 85); });
+    const double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    getrusage(RUSAGE_CHILDREN, &after);
+    waitpid(holder, nullptr, 0);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_file("top.top"), AFTER_UJ_85);
+    EXPECT_EQ(pending_results("."), "") << "the result was left beside the list";
+    // Each try that finds the lock taken sleeps once: a few dozen sleeps,
+    // at most one every 5 ms of the measured wait, not thousands.
+    const long sleeps = after.ru_nvcsw - before.ru_nvcsw;
+    EXPECT_LT(sleeps, wall_ms / 5) << "the wait of " << wall_ms << " ms slept " << sleeps << " times";
+    ASSERT_TRUE(remove_tree("top.top.lock"));
+}
