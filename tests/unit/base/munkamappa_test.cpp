@@ -9,68 +9,68 @@
 #include <unistd.h>
 
 // A scratch folder is all it needs: only the names are looked at, not what the files hold.
-using Munkamappa = ScratchFolderTest;
+using WorkingFolder = ScratchFolderTest;
 
 namespace {
-void data_mappa()
+void make_data_folder()
 {
     mkdir("Data", 0755);
     write_file("Data/hatter.bmp", "BM");
 }
 } // namespace
 
-TEST_F(Munkamappa, AHianyzoFajlokSora)
+TEST_F(WorkingFolder, TheLineAboutMissingFiles)
 {
-    struct Eset {
-        const char *nev;
-        bool data_mappa, data_fajl, szavak, szavak_mappa;
-        const char *hiany; // "" when nothing is missing
+    struct Case {
+        const char *label;
+        bool data_folder, data_file, words, words_folder;
+        const char *missing; // "" when nothing is missing
     };
-    const Eset esetek[] = {
-        {"minden megvan", true, false, true, false, ""},
-        {"nincs Data", false, false, true, false, "the Data folder there;"},
-        {"a Data egy fajl", false, true, true, false, "the Data folder there;"},
-        {"nincs szavak.txt", true, false, false, false, "szavak.txt there;"},
-        {"a szavak.txt egy mappa", true, false, false, true, "szavak.txt there;"},
-        {"egyik sincs", false, false, false, false, "the Data folder and szavak.txt there;"},
+    const Case cases[] = {
+        {"everything there", true, false, true, false, ""},
+        {"no Data", false, false, true, false, "the Data folder there;"},
+        {"Data is a file", false, true, true, false, "the Data folder there;"},
+        {"no szavak.txt", true, false, false, false, "szavak.txt there;"},
+        {"szavak.txt is a folder", true, false, false, true, "szavak.txt there;"},
+        {"neither", false, false, false, false, "the Data folder and szavak.txt there;"},
     };
-    for (const Eset &e : esetek) {
+    for (const Case &c : cases) {
         ASSERT_TRUE(remove_tree("Data"));
         ASSERT_TRUE(remove_tree("szavak.txt"));
-        if (e.data_mappa)
-            data_mappa();
-        if (e.data_fajl)
+        if (c.data_folder)
+            make_data_folder();
+        if (c.data_file)
             write_file("Data", "");
-        if (e.szavak)
+        if (c.words)
             write_file("szavak.txt", "1\nkutya\n");
-        if (e.szavak_mappa)
+        if (c.words_folder)
             mkdir("szavak.txt", 0755);
-        const std::string sor = munkamappa_hiany();
-        if (!*e.hiany) {
-            EXPECT_EQ(sor, "") << e.nev;
+        const std::string line = munkamappa_hiany();
+        if (!*c.missing) {
+            EXPECT_EQ(line, "") << c.label;
             continue;
         }
         // One line: the folder looked in, what is missing, how to start the game.
-        EXPECT_EQ(sor.find('\n'), sor.size() - 1) << e.nev << ": " << sor;
-        EXPECT_EQ(sor.rfind("akasztofa: ", 0), 0u) << sor;
-        EXPECT_NE(sor.find(" folder " + folder + ","), std::string::npos) << e.nev << ": " << sor;
-        EXPECT_NE(sor.find("cannot find or read " + std::string(e.hiany)),
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << c.label << ": " << line;
+        EXPECT_EQ(line.rfind("akasztofa: ", 0), 0u) << line;
+        EXPECT_NE(line.find(" folder " + folder + ","), std::string::npos) << c.label << ": " << line;
+        EXPECT_NE(line.find("cannot find or read " + std::string(c.missing)),
                   std::string::npos)
-            << e.nev << ": " << sor;
-        EXPECT_NE(sor.find("\"make run\""), std::string::npos) << sor;
-        EXPECT_NE(sor.find("\"akasztofa\""), std::string::npos) << sor;
+            << c.label << ": " << line;
+        EXPECT_NE(line.find("\"make run\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"akasztofa\""), std::string::npos) << line;
     }
 }
 
 // An unreadable Data folder counts as missing (only as a user the modes bind).
-TEST_F(Munkamappa, OlvashatatlanData)
+TEST_F(WorkingFolder, UnreadableData)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every folder";
-    data_mappa();
+    make_data_folder();
     write_file("szavak.txt", "1\nkutya\n");
     chmod("Data", 0);
-    const std::string sor = munkamappa_hiany();
+    const std::string line = munkamappa_hiany();
     chmod("Data", 0755);
-    EXPECT_NE(sor.find("the Data folder there;"), std::string::npos) << sor;
+    EXPECT_NE(line.find("the Data folder there;"), std::string::npos) << line;
 }
