@@ -3,31 +3,31 @@
 
 #include <gtest/gtest.h>
 
-struct GombPont {
-    const char *nev;
-    Gomb gomb;
+struct ButtonPoint {
+    const char *label;
+    Gomb button;
     int px, py;
-    bool benne;
+    bool inside;
 };
 
 // Lower bounds exclusive, upper bounds inclusive: a 169 x 29 area inside each 170 x 30 picture.
-TEST(GombTerulet, HatarpontokTablaja)
+TEST(ButtonArea, TableOfEdgePoints)
 {
-    const Gomb gombok[] = {START_GOMB, TOP_GOMB, EXIT_GOMB, BACK_GOMB};
-    for (const Gomb g : gombok) {
-        const GombPont pontok[] = {
-            {"bal szel", g, g.x, g.y + 15, false},
-            {"felso szel", g, g.x + 15, g.y, false},
-            {"bal felso sarok", g, g.x, g.y, false},
-            {"elso belso pont", g, g.x + 1, g.y + 1, true},
-            {"jobb also belso sarok", g, g.x + 169, g.y + 29, true},
-            {"jobbra kivul", g, g.x + 170, g.y + 15, false},
-            {"alul kivul", g, g.x + 15, g.y + 30, false},
-            {"kozep", g, g.x + 85, g.y + 15, true},
+    const Gomb buttons[] = {START_GOMB, TOP_GOMB, EXIT_GOMB, BACK_GOMB};
+    for (const Gomb g : buttons) {
+        const ButtonPoint points[] = {
+            {"left edge", g, g.x, g.y + 15, false},
+            {"top edge", g, g.x + 15, g.y, false},
+            {"top left corner", g, g.x, g.y, false},
+            {"first point inside", g, g.x + 1, g.y + 1, true},
+            {"bottom right corner inside", g, g.x + 169, g.y + 29, true},
+            {"just right of it", g, g.x + 170, g.y + 15, false},
+            {"just below it", g, g.x + 15, g.y + 30, false},
+            {"middle", g, g.x + 85, g.y + 15, true},
         };
-        for (const GombPont &p : pontok)
-            EXPECT_EQ(gombon(p.gomb, p.px, p.py), p.benne)
-                << p.nev << " of the button at (" << g.x << ", " << g.y << "): (" << p.px << ", "
+        for (const ButtonPoint &p : points)
+            EXPECT_EQ(gombon(p.button, p.px, p.py), p.inside)
+                << p.label << " of the button at (" << g.x << ", " << g.y << "): (" << p.px << ", "
                 << p.py << ")";
     }
     // The places the menu's rules name.

@@ -11,7 +11,7 @@
 
 namespace {
 
-class Billentyuzet : public AllPicturesTest {
+class Keyboard : public AllPicturesTest {
 protected:
     void SetUp() override
     {
@@ -20,30 +20,31 @@ protected:
     }
 };
 
-int kepszin(int i, int allapot)
+// The colour of key i's picture in state `state` (1 free, 2 used, 3 highlighted).
+int picture_colour(int i, int state)
 {
-    return test_colour(std::string(betu_tov(i)) + std::to_string(allapot) + ".bmp");
+    return test_colour(std::string(betu_tov(i)) + std::to_string(state) + ".bmp");
 }
 
 // The colour drawn in the middle of key i.
-int kozepe(int i) { return getpixel(vscreen, x[i].x + 17, x[i].y + 17); }
+int middle(int i) { return getpixel(vscreen, x[i].x + 17, x[i].y + 17); }
 
 } // namespace
 
-TEST_F(Billentyuzet, ArulkodoHelyek)
+TEST_F(Keyboard, PlacesThatTellTheLayout)
 {
-    struct Hely {
-        const char *tov;
+    struct Place {
+        const char *stem;
         int i, x, y;
     };
-    const Hely helyek[] = {{"a", 0, 50, 400},    {"r", 17, 645, 400}, {"s", 18, 85, 435},
+    const Place places[] = {{"a", 0, 50, 400},    {"r", 17, 645, 400}, {"s", 18, 85, 435},
                            {"z", 25, 330, 435},  {"aa", 26, 365, 435}, {"uuuu", 34, 645, 435}};
-    for (const Hely &h : helyek) {
-        EXPECT_STREQ(betu_tov(h.i), h.tov);
-        EXPECT_EQ(x[h.i].x, h.x) << h.tov;
-        EXPECT_EQ(x[h.i].y, h.y) << h.tov;
-        EXPECT_EQ(x[h.i].xmax, h.x + 35) << h.tov;
-        EXPECT_EQ(x[h.i].ymax, h.y + 35) << h.tov;
+    for (const Place &h : places) {
+        EXPECT_STREQ(betu_tov(h.i), h.stem);
+        EXPECT_EQ(x[h.i].x, h.x) << h.stem;
+        EXPECT_EQ(x[h.i].y, h.y) << h.stem;
+        EXPECT_EQ(x[h.i].xmax, h.x + 35) << h.stem;
+        EXPECT_EQ(x[h.i].ymax, h.y + 35) << h.stem;
         EXPECT_EQ(x[h.i].allapot, SZABAD);
     }
     // The second row lies exactly under the first, shifted by one key.
@@ -53,105 +54,105 @@ TEST_F(Billentyuzet, ArulkodoHelyek)
     EXPECT_STREQ(x[0].str, "Data/a1.bmp");
 }
 
-TEST_F(Billentyuzet, TalalatHatarokonEsSarkokban)
+TEST_F(Keyboard, HitsOnEdgesAndCorners)
 {
-    struct Pont {
-        const char *nev;
+    struct Point {
+        const char *label;
         int px, py;
-        std::vector<int> kulcsok;
+        std::vector<int> keys;
     };
-    const Pont pontok[] = {
-        {"a bal felso sarka", 50, 400, {0}},
-        {"a es b hatara", 85, 417, {0, 1}},
-        {"b, c, s es t sarka", 120, 435, {1, 2, 18, 19}},
-        {"r jobb also sarka, uuuu felso", 680, 435, {17, 34}},
-        {"a billentyuzet elott", 49, 417, {}},
-        {"az also sor alatt", 100, 471, {}},
-        {"z es aa hatara", 365, 450, {25, 26}},
-        {"csak egy extra maganhangzo", 370, 450, {26}},
+    const Point points[] = {
+        {"top left corner of a", 50, 400, {0}},
+        {"edge of a and b", 85, 417, {0, 1}},
+        {"corner of b, c, s and t", 120, 435, {1, 2, 18, 19}},
+        {"bottom right corner of r, top of uuuu", 680, 435, {17, 34}},
+        {"left of the keyboard", 49, 417, {}},
+        {"below the lower row", 100, 471, {}},
+        {"edge of z and aa", 365, 450, {25, 26}},
+        {"one extra vowel only", 370, 450, {26}},
     };
-    for (const Pont &p : pontok) {
-        std::vector<int> talalt;
+    for (const Point &p : points) {
+        std::vector<int> hit;
         for (int i = 0; i < BETU_DB; i++)
             if (betun_van(x[i], p.px, p.py))
-                talalt.push_back(i);
-        EXPECT_EQ(talalt, p.kulcsok) << p.nev;
+                hit.push_back(i);
+        EXPECT_EQ(hit, p.keys) << p.label;
     }
 }
 
-TEST_F(Billentyuzet, AllapotKepekEsAzExtraBillentyukNemLathatok)
+TEST_F(Keyboard, StatePicturesAndTheExtraKeysUnseen)
 {
     x[1].allapot = HASZNALT;
     clear_to_color(vscreen, makecol(0, 0, 0));
     ki();
-    EXPECT_EQ(kozepe(0), kepszin(0, 1));
-    EXPECT_EQ(kozepe(1), kepszin(1, 2));
+    EXPECT_EQ(middle(0), picture_colour(0, 1));
+    EXPECT_EQ(middle(1), picture_colour(1, 2));
     EXPECT_STREQ(x[1].str, "Data/b2.bmp");
     // Every picture whole, 35 x 35: its four corners are drawn too.
     for (int i = 0; i < SIMA_BETUK; i++)
         for (int dx : {0, KEY_SIZE - 1})
             for (int dy : {0, KEY_SIZE - 1})
-                EXPECT_EQ(getpixel(vscreen, x[i].x + dx, x[i].y + dy), kepszin(i, i == 1 ? 2 : 1))
+                EXPECT_EQ(getpixel(vscreen, x[i].x + dx, x[i].y + dy), picture_colour(i, i == 1 ? 2 : 1))
                     << "key " << betu_tov(i) << ", corner +" << dx << " +" << dy;
     for (int i = SIMA_BETUK; i < BETU_DB; i++)
-        EXPECT_EQ(kozepe(i), makecol(0, 0, 0)) << "extra key " << betu_tov(i) << " was drawn";
+        EXPECT_EQ(middle(i), makecol(0, 0, 0)) << "extra key " << betu_tov(i) << " was drawn";
     // A used extra key gets its state-2 path but keeps the picture it started with.
     x[26].allapot = HASZNALT;
-    BITMAP *elotte = x[26].kep;
+    BITMAP *before = x[26].kep;
     ki();
     EXPECT_STREQ(x[26].str, "Data/aa2.bmp");
-    EXPECT_EQ(x[26].kep, elotte);
+    EXPECT_EQ(x[26].kep, before);
 }
 
-TEST_F(Billentyuzet, KiemelesCsakSzabadBillentyunEsCsakEgyRajzolasig)
+TEST_F(Keyboard, HighlightOnlyOnAFreeKeyAndOnlyUntilTheNextDrawing)
 {
-    struct Eset {
-        const char *nev;
+    struct Case {
+        const char *label;
         int px, py;
-        std::vector<int> hasznalt;
-        std::vector<int> kiemelt;
+        std::vector<int> used;
+        std::vector<int> highlighted;
     };
-    const Eset esetek[] = {
-        {"szabad billentyu", 67, 417, {}, {0}},
-        {"hasznalt billentyu", 67, 417, {0}, {}},
-        {"a es b hatara", 85, 417, {}, {0, 1}},
-        {"hatar, b hasznalt", 85, 417, {1}, {0}},
-        {"sehol", 10, 10, {}, {}},
+    const Case cases[] = {
+        {"free key", 67, 417, {}, {0}},
+        {"used key", 67, 417, {0}, {}},
+        {"edge of a and b", 85, 417, {}, {0, 1}},
+        {"edge, b used", 85, 417, {1}, {0}},
+        {"nowhere", 10, 10, {}, {}},
     };
-    for (const Eset &e : esetek) {
+    for (const Case &e : cases) {
         init_betuk();
-        for (int i : e.hasznalt)
+        for (int i : e.used)
             x[i].allapot = HASZNALT;
         mouse_x = e.px;
         mouse_y = e.py;
         ellenoriz();
         for (int i = 0; i < SIMA_BETUK; i++) {
-            const bool kiemelt = std::find(e.kiemelt.begin(), e.kiemelt.end(), i) != e.kiemelt.end();
-            const int allapot = kiemelt ? KIEMELT : x[i].allapot;
-            EXPECT_EQ(kozepe(i), kepszin(i, allapot)) << e.nev << ", key " << betu_tov(i);
+            const bool highlighted = std::find(e.highlighted.begin(), e.highlighted.end(), i) != e.highlighted.end();
+            const int state = highlighted ? KIEMELT : x[i].allapot;
+            EXPECT_EQ(middle(i), picture_colour(i, state)) << e.label << ", key " << betu_tov(i);
             EXPECT_NE(x[i].allapot, KIEMELT) << "the highlight outlived the pass";
         }
         // The next plain drawing shows the key as free again.
         ki();
-        for (int i : e.kiemelt)
-            EXPECT_EQ(kozepe(i), kepszin(i, SZABAD)) << e.nev;
+        for (int i : e.highlighted)
+            EXPECT_EQ(middle(i), picture_colour(i, SZABAD)) << e.label;
     }
 }
 
-TEST_F(Billentyuzet, KepekEgyszerToltodnekBeEsHianyzoKepKimarad)
+TEST_F(Keyboard, PicturesLoadOnceAndAMissingOneIsLeftOut)
 {
-    BITMAP *szabad = x[0].kep;
+    BITMAP *free_picture = x[0].kep;
     x[0].allapot = HASZNALT;
     ki();
-    BITMAP *hasznalt = x[0].kep;
-    ASSERT_NE(hasznalt, szabad);
+    BITMAP *used_picture = x[0].kep;
+    ASSERT_NE(used_picture, free_picture);
     // A new game and more refreshes switch between the same pictures.
     init_betuk();
-    EXPECT_EQ(x[0].kep, szabad);
+    EXPECT_EQ(x[0].kep, free_picture);
     x[0].allapot = HASZNALT;
     ki();
     ki();
-    EXPECT_EQ(x[0].kep, hasznalt);
+    EXPECT_EQ(x[0].kep, used_picture);
 
     // Without key c's free picture the key is simply not drawn.
     betuk_elengedese();
@@ -160,6 +161,6 @@ TEST_F(Billentyuzet, KepekEgyszerToltodnekBeEsHianyzoKepKimarad)
     EXPECT_EQ(x[2].kep, nullptr);
     clear_to_color(vscreen, makecol(9, 9, 9));
     ellenoriz();
-    EXPECT_EQ(kozepe(2), makecol(9, 9, 9));
-    EXPECT_EQ(kozepe(3), kepszin(3, 1));
+    EXPECT_EQ(middle(2), makecol(9, 9, 9));
+    EXPECT_EQ(middle(3), picture_colour(3, 1));
 }
