@@ -1,4 +1,6 @@
-// The frame copy: whatever the screen held before, it holds the frame after.
+// The frame copy: whatever the screen held before, it holds the frame after;
+// and the frame's number, which tells a screen whether the frame it shows is
+// still the one it drew.
 #include "allegro_fixture.h"
 
 #include "grafika.h"
@@ -7,46 +9,61 @@
 
 namespace {
 
-using Kepkopia = AllegroTest;
+using FrameCopy = AllegroTest;
 
 } // namespace
 
 // The copy leaves out the rows the screen already holds: each case makes the
 // screen differ from the frame somewhere (or nowhere), and after the copy the
 // two must be the same everywhere.
-TEST_F(Kepkopia, AKepernyoUtanaAKepetMutatja)
+TEST_F(FrameCopy, TheScreenShowsTheFrameAfterIt)
 {
-    struct Eset {
-        const char *nev;
-        std::function<void()> elter; // what happens to the screen after a copy
+    struct Case {
+        const char *label;
+        std::function<void()> change; // what happens to the screen after a copy
     };
-    const int piros = makecol(255, 0, 0);
-    const Eset esetek[] = {
-        {"semmi", [] {}},
-        {"a felso sor", [&] { putpixel(screen, 400, 0, piros); }},
-        {"az also sor", [&] { putpixel(screen, 400, 599, piros); }},
-        {"az utolso oszlop egy sora kozepen", [&] { putpixel(screen, 799, 300, piros); }},
-        {"az elso oszlop", [&] { putpixel(screen, 0, 300, piros); }},
-        {"egy savban szoveg, mint a tipp uzenete",
-         [&] { textout_ex(screen, font, "Jo valasz.", 100, 300, piros, -1); }},
-        {"ket tavoli sor", [&] {
-             putpixel(screen, 10, 20, piros);
-             putpixel(screen, 790, 580, piros);
+    const int red = makecol(255, 0, 0);
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the top row", [&] { putpixel(screen, 400, 0, red); }},
+        {"the bottom row", [&] { putpixel(screen, 400, 599, red); }},
+        {"the last column, a row in the middle", [&] { putpixel(screen, 799, 300, red); }},
+        {"the first column", [&] { putpixel(screen, 0, 300, red); }},
+        {"text in a band, as the guess's message",
+         [&] { textout_ex(screen, font, "Jo valasz.", 100, 300, red, -1); }},
+        {"two rows far apart", [&] {
+             putpixel(screen, 10, 20, red);
+             putpixel(screen, 790, 580, red);
          }},
-        {"az egesz", [&] { clear_to_color(screen, piros); }},
+        {"all of it", [&] { clear_to_color(screen, red); }},
     };
     // A frame with something in every row, so a row left out shows.
     for (int y = 0; y < 600; y++)
         hline(vscreen, 0, y, 799, makecol(y % 256, (3 * y) % 256, 100));
     vscreen_kirajzol();
     ASSERT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600));
-    for (const Eset &e : esetek) {
-        e.elter();
+    for (const Case &c : cases) {
+        c.change();
         vscreen_kirajzol();
-        EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600)) << e.nev;
+        EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600)) << c.label;
     }
     // And a new frame that differs from the screen in one pixel of its last row.
-    putpixel(vscreen, 799, 599, piros);
+    putpixel(vscreen, 799, 599, red);
     vscreen_kirajzol();
     EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600));
+}
+
+TEST(FrameNumber, ChangesOnlyForAnotherFrame)
+{
+    ASSERT_NE(vscreen, nullptr);
+    clear_to_color(vscreen, makecol(50, 60, 70));
+    const unsigned long first = vscreen_kirajzol();
+    EXPECT_EQ(kepkocka(), first);
+    EXPECT_EQ(vscreen_kirajzol(), first) << "the same pixels again";
+    putpixel(vscreen, 799, 599, makecol(1, 1, 1));
+    const unsigned long second = vscreen_kirajzol();
+    EXPECT_NE(second, first) << "one pixel of the last row";
+    kepernyo_erintve();
+    EXPECT_NE(kepkocka(), second);
+    EXPECT_EQ(vscreen_kirajzol(), kepkocka()) << "a copy of the same pixels after a touch";
 }

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-using Presses = AllegroTest;
+using MousePresses = AllegroTest;
 
 namespace {
 
@@ -24,7 +24,7 @@ std::vector<std::pair<int, int>> all_unread()
 
 } // namespace
 
-TEST_F(Presses, OnlyLeftButtonPressesAreRecordedInOrderAtTheirPlace)
+TEST_F(MousePresses, OnlyLeftButtonPressesAreRecordedInOrderAtTheirPlace)
 {
     struct Event {
         int type;
@@ -45,7 +45,7 @@ TEST_F(Presses, OnlyLeftButtonPressesAreRecordedInOrderAtTheirPlace)
 
 // Unread presses are kept up to the bound, the oldest first; later ones are
 // dropped until there is room again. Forgetting drops what is unread.
-TEST_F(Presses, BoundAndForget)
+TEST_F(MousePresses, BoundAndForget)
 {
     std::vector<std::pair<int, int>> want;
     for (int i = 0; i < KATTINTAS_HELY + 3; i++) {
@@ -67,7 +67,7 @@ TEST_F(Presses, BoundAndForget)
 
 // A pass acts on the oldest press at its own place; with none waiting, on the
 // pointer and the button of this moment. Each press is read by one pass only.
-TEST_F(Presses, APassReadsOnePressElseTheButtonNow)
+TEST_F(MousePresses, APassReadsOnePressElseTheButtonNow)
 {
     mouse_x = 300;
     mouse_y = 400;

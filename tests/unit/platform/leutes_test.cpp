@@ -7,14 +7,14 @@
 #include <thread>
 #include <vector>
 
-using Leutes = AllegroTest;
+using KeyPresses = AllegroTest;
 
 namespace {
 
-constexpr int FEL = 0x80;
+constexpr int UP = 0x80; // a release: the scancode with its top bit set
 
 // Every unread press, oldest first.
-std::vector<int> mind()
+std::vector<int> all_unread()
 {
     std::vector<int> v;
     for (int k; leutes_kovetkezo(&k);)
@@ -24,32 +24,32 @@ std::vector<int> mind()
 
 } // namespace
 
-TEST_F(Leutes, LenyomasokSorrendben)
+TEST_F(KeyPresses, PressesInOrder)
 {
-    struct Eset {
-        const char *nev;
-        std::vector<int> esemenyek;
-        std::vector<int> lenyomasok;
+    struct Case {
+        const char *label;
+        std::vector<int> events;
+        std::vector<int> presses;
     };
-    const Eset esetek[] = {
-        {"sorrend", {KEY_C, KEY_C | FEL, KEY_A, KEY_B, KEY_A | FEL, KEY_B | FEL},
+    const Case cases[] = {
+        {"order", {KEY_C, KEY_C | UP, KEY_A, KEY_B, KEY_A | UP, KEY_B | UP},
          {KEY_C, KEY_A, KEY_B}},
-        {"a key repeat nem uj lenyomas", {KEY_B, KEY_B, KEY_B, KEY_B | FEL}, {KEY_B}},
-        {"elengedes utan ujra", {KEY_B, KEY_B | FEL, KEY_B, KEY_B | FEL}, {KEY_B, KEY_B}},
+        {"key repeat is no new press", {KEY_B, KEY_B, KEY_B, KEY_B | UP}, {KEY_B}},
+        {"again after a release", {KEY_B, KEY_B | UP, KEY_B, KEY_B | UP}, {KEY_B, KEY_B}},
         // A release the library never saw (let go outside the window): a
         // later press after any other event still counts.
-        {"elveszett elengedes", {KEY_B, KEY_A, KEY_A | FEL, KEY_B}, {KEY_B, KEY_A, KEY_B}},
-        {"csak elengedesek", {KEY_A | FEL, KEY_B | FEL}, {}},
+        {"a lost release", {KEY_B, KEY_A, KEY_A | UP, KEY_B}, {KEY_B, KEY_A, KEY_B}},
+        {"releases only", {KEY_A | UP, KEY_B | UP}, {}},
     };
-    for (const Eset &e : esetek) {
+    for (const Case &c : cases) {
         leutes_alaphelyzet();
-        for (int k : e.esemenyek)
+        for (int k : c.events)
             leutes_rogzit(k);
-        EXPECT_EQ(mind(), e.lenyomasok) << e.nev;
+        EXPECT_EQ(all_unread(), c.presses) << c.label;
     }
 }
 
-TEST_F(Leutes, ElsoVarakozikTorol)
+TEST_F(KeyPresses, FirstWaitingAndForget)
 {
     int k = -1;
     EXPECT_FALSE(leutes_elso(&k));
@@ -66,54 +66,54 @@ TEST_F(Leutes, ElsoVarakozikTorol)
     EXPECT_FALSE(leutes_varakozik(KEY_ENTER));
     EXPECT_FALSE(leutes_elso(&k));
     leutes_rogzit(KEY_Z);
-    EXPECT_EQ(mind(), std::vector<int>{KEY_Z});
+    EXPECT_EQ(all_unread(), std::vector<int>{KEY_Z});
 }
 
 // Unread presses are kept up to the bound, the oldest first; what comes
 // after is dropped until there is room again.
-TEST_F(Leutes, Korlat)
+TEST_F(KeyPresses, Bound)
 {
-    std::vector<int> vart;
+    std::vector<int> want;
     for (int i = 0; i < LEUTES_HELY + 5; i++) {
         const int k = KEY_A + i % 26;
         leutes_rogzit(k);
-        leutes_rogzit(k | FEL);
+        leutes_rogzit(k | UP);
         if (i < LEUTES_HELY)
-            vart.push_back(k);
+            want.push_back(k);
     }
-    EXPECT_EQ(mind(), vart);
+    EXPECT_EQ(all_unread(), want);
     leutes_rogzit(KEY_Q);
-    EXPECT_EQ(mind(), std::vector<int>{KEY_Q});
+    EXPECT_EQ(all_unread(), std::vector<int>{KEY_Q});
 }
 
 // The library's input thread writes while the main thread reads: every
 // press arrives once, in order, across many turns of the ring.
-TEST_F(Leutes, MasikSzalrol)
+TEST_F(KeyPresses, FromAnotherThread)
 {
-    constexpr int DB = 20000;
-    std::atomic<int> kesz{0};
-    std::thread iro([&] {
-        for (int i = 0; i < DB; i++) {
+    constexpr int COUNT = 20000;
+    std::atomic<int> done{0};
+    std::thread writer([&] {
+        for (int i = 0; i < COUNT; i++) {
             const int k = KEY_A + i % 26;
             // Waits for room, as a player never types faster than a pass reads.
-            while (i - kesz.load() >= LEUTES_HELY)
+            while (i - done.load() >= LEUTES_HELY)
                 std::this_thread::yield();
             leutes_rogzit(k);
-            leutes_rogzit(k | FEL);
+            leutes_rogzit(k | UP);
         }
     });
-    int hibak = 0;
-    for (int i = 0; i < DB;) {
+    int wrong = 0;
+    for (int i = 0; i < COUNT;) {
         int k;
         if (!leutes_kovetkezo(&k)) {
             std::this_thread::yield();
             continue;
         }
-        hibak += k != KEY_A + i % 26;
-        kesz = ++i;
+        wrong += k != KEY_A + i % 26;
+        done = ++i;
     }
-    iro.join();
-    EXPECT_EQ(hibak, 0);
+    writer.join();
+    EXPECT_EQ(wrong, 0);
     int k;
     EXPECT_FALSE(leutes_kovetkezo(&k));
 }
