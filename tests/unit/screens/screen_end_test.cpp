@@ -1,55 +1,114 @@
-// The win and loss screens: one pass each, on a plain grey frame.
+// The win and loss screens: one pass each on a plain grey frame, a fade
+// step per tick, and a fade that has come to its end shown again as it is.
 #include "allegro_fixture.h"
+#include "screen_passes.h"
 
-#include <algorithm>
-
+#include "fade.h"
 #include "grafika.h"
 #include "screen_end.h"
+#include "text.h"
 #include "timers.h"
 
-using VegKepernyo = AllegroTest;
+#include <algorithm>
+#include <functional>
 
-TEST_F(VegKepernyo, UzenetekMindenLepesben)
+using EndScreens = AllegroTest;
+
+TEST_F(EndScreens, MessagesAtEveryStep)
 {
     clear_to_color(vscreen, makecol(100, 100, 100));
     nyertes_lepes();
     // The win message, near-black and three times enlarged, at (100, 250).
     EXPECT_EQ(getpixel(vscreen, 99, 260), makecol(105, 105, 105));
-    int betuk = 0;
+    int glyphs = 0;
     for (int py = 250; py < 274; py++)
         for (int px = 100; px < 100 + 21 * 24; px++)
-            betuk += getpixel(vscreen, px, py) == 1;
-    EXPECT_GT(betuk, 300);
+            glyphs += getpixel(vscreen, px, py) == 1;
+    EXPECT_GT(glyphs, 300);
     EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600));
 
     clear_to_color(vscreen, makecol(100, 100, 100));
     vesztes_lepes();
-    const OwnedBitmap vart = new_bitmap(800, 600);
-    clear_to_color(vart.get(), makecol(95, 95, 95));
-    textout_ex(vart.get(), font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
-    EXPECT_TRUE(same_pixels(vscreen, vart.get(), 0, 0, 800, 600));
+    const OwnedBitmap want = new_bitmap(800, 600);
+    clear_to_color(want.get(), makecol(95, 95, 95));
+    textout_ex(want.get(), font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+    EXPECT_TRUE(same_pixels(vscreen, want.get(), 0, 0, 800, 600));
 }
 
 // One tick, one fade step: each turn of the loop works off one pending
 // tick (a backlog takes as many turns), and a turn without a tick leaves
 // the frame alone.
-TEST_F(VegKepernyo, EgyTikkEgyLepes)
+TEST_F(EndScreens, OneTickOneStep)
 {
-    struct Eset {
-        const char *nev;
-        void (*lepes)();
-        int lepeskoz; // the grey level's change per step
+    struct Case {
+        const char *label;
+        void (*step)();
+        int grey_step; // the grey level's change per step
     };
-    const Eset esetek[] = {{"nyeres", nyertes_lepes, 5}, {"vesztes", vesztes_lepes, -5}};
-    for (const Eset &e : esetek) {
+    const Case cases[] = {{"win", nyertes_lepes, 5}, {"loss", vesztes_lepes, -5}};
+    for (const Case &c : cases) {
         clear_to_color(vscreen, makecol(100, 100, 100));
         counter = 2;
-        for (int kor = 1; kor <= 3; kor++) {
-            vegkepernyo_kor(e.lepes);
-            const int lepesek = std::min(kor, 2);
-            const int szurke = 100 + lepesek * e.lepeskoz;
-            EXPECT_EQ(counter, 2 - lepesek) << e.nev << ", turn " << kor;
-            EXPECT_EQ(getpixel(vscreen, 5, 5), makecol(szurke, szurke, szurke)) << e.nev << ", turn " << kor;
+        for (int turn = 1; turn <= 3; turn++) {
+            vegkepernyo_kor(c.step);
+            const int steps = std::min(turn, 2);
+            const int grey = 100 + steps * c.grey_step;
+            EXPECT_EQ(counter, 2 - steps) << c.label << ", turn " << turn;
+            EXPECT_EQ(getpixel(vscreen, 5, 5), makecol(grey, grey, grey)) << c.label << ", turn " << turn;
         }
     }
+}
+
+// The end screens fade the frame they are given, step by step: once a step
+// leaves the frame as it was, the steps that follow show it again. Sixty
+// steps of a screen must leave exactly what sixty fade steps give.
+TEST_F(EndScreens, AFinishedFadeIsShownAgain)
+{
+    write_all_test_pictures();
+    struct Case {
+        const char *label;
+        void (*step)();
+        std::function<void(BITMAP *)> by_hand; // one step, done by hand
+    };
+    const Case cases[] = {
+        {"win", nyertes_lepes,
+         [](BITMAP *b) {
+             feherites(b);
+             textout_hack(b, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", 0);
+         }},
+        {"loss", vesztes_lepes,
+         [](BITMAP *b) {
+             sotetites(b);
+             textout_ex(b, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+         }},
+    };
+    for (const Case &c : cases) {
+        for (int y = 0; y < 600; y++)
+            hline(vscreen, 0, y, 799, makecol(y % 256, (7 * y) % 256, 128));
+        vscreen_kirajzol();
+        const OwnedBitmap want = copy_of(vscreen);
+        // A channel reaches its end within 51 steps; the step after that
+        // finds the frame unchanged. The mark goes only on the last five:
+        // a mark makes the frame differ from the screen, so that step composes.
+        int shown_again = 0;
+        for (int n = 1; n <= 60; n++) {
+            if (n > 55)
+                putpixel(screen, MARK_X, MARK_Y, mark_colour());
+            c.step();
+            if (n > 55) {
+                shown_again += getpixel(screen, MARK_X, MARK_Y) == mark_colour();
+                putpixel(screen, MARK_X, MARK_Y, getpixel(vscreen, MARK_X, MARK_Y));
+            }
+            c.by_hand(want.get());
+            ASSERT_TRUE(same_pixels(screen, want.get(), 0, 0, 800, 600)) << c.label << ", step " << n;
+            ASSERT_TRUE(same_pixels(vscreen, want.get(), 0, 0, 800, 600)) << c.label << ", step " << n;
+        }
+        EXPECT_EQ(shown_again, 5) << c.label << ": the last steps show the faded frame again";
+    }
+}
+
+// With --low-power a turn of an end screen sleeps until the game's tick.
+TEST_F(EndScreens, LowPowerTurnSleepsUntilItsTick)
+{
+    expect_turn_sleeps_until_its_tick("end screen", [] { vegkepernyo_kor(nyertes_lepes); }, &counter);
 }

@@ -2,6 +2,7 @@
 // library's keyboard callback hands them over (leutes_rogzit): a scancode
 // for a press, the same with its top bit set for the release.
 #include "allegro_fixture.h"
+#include "screen_passes.h"
 
 #include "grafika.h"
 #include "leutes.h"
@@ -9,128 +10,129 @@
 #include "timers.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
-using Nevmegadas = AllegroTest;
+using NameEntry = AllegroTest;
 
 namespace {
 
-constexpr int FEL = 0x80; // a release
+constexpr int UP = 0x80; // a release
 
 // Presses and releases in the order given.
-void esemenyek(const std::vector<int> &kodok)
+void events(const std::vector<int> &codes)
 {
-    for (int k : kodok)
+    for (int k : codes)
         leutes_rogzit(k);
 }
 
 // Each key pressed and let go in turn.
-void leut(const std::vector<int> &kodok)
+void tap(const std::vector<int> &codes)
 {
-    for (int k : kodok) {
+    for (int k : codes) {
         leutes_rogzit(k);
-        leutes_rogzit(k | FEL);
+        leutes_rogzit(k | UP);
     }
 }
 
 } // namespace
 
-TEST_F(Nevmegadas, Lepesei)
+TEST_F(NameEntry, ItsPasses)
 {
-    struct Eset {
-        const char *nev;
-        std::string elotte;
-        std::vector<int> esemenyek;
-        std::string utana;
-        bool lepett;
+    struct Case {
+        const char *label;
+        std::string before;
+        std::vector<int> events;
+        std::string after;
+        bool passed;
     };
-    const std::string tizenkilenc(19, 'X');
-    const std::string husz(20, 'X');
+    const std::string nineteen(19, 'X');
+    const std::string twenty(20, 'X');
     std::vector<int> abc; // A ... Z, each pressed and let go
     for (int k = KEY_A; k <= KEY_Z; k++) {
         abc.push_back(k);
-        abc.push_back(k | FEL);
+        abc.push_back(k | UP);
     }
-    const Eset esetek[] = {
-        {"A majd Q: a lenyomas sorrendje", "", {KEY_A, KEY_Q}, "AQ", true},
-        {"Q majd A", "", {KEY_Q, KEY_A}, "QA", true},
-        {"szamjegyek es szokoz", "", {KEY_1, KEY_1 | FEL, KEY_SPACE, KEY_0}, "1 0", true},
-        {"nyomva tartott betu egyszer", "", {KEY_B, KEY_B, KEY_B, KEY_B, KEY_B | FEL}, "B", true},
-        {"ugyanaz a betu ketszer leutve", "", {KEY_N, KEY_N | FEL, KEY_N, KEY_N | FEL}, "NN",
+    const Case cases[] = {
+        {"A then Q: the order of the presses", "", {KEY_A, KEY_Q}, "AQ", true},
+        {"Q then A", "", {KEY_Q, KEY_A}, "QA", true},
+        {"digits and a space", "", {KEY_1, KEY_1 | UP, KEY_SPACE, KEY_0}, "1 0", true},
+        {"a held letter once", "", {KEY_B, KEY_B, KEY_B, KEY_B, KEY_B | UP}, "B", true},
+        {"the same letter typed twice", "", {KEY_N, KEY_N | UP, KEY_N, KEY_N | UP}, "NN",
          true},
-        {"rovid leutesek egymas utan", "", {KEY_A, KEY_A | FEL, KEY_N, KEY_N | FEL, KEY_N,
-                                            KEY_N | FEL, KEY_A, KEY_A | FEL},
+        {"short taps one after the other", "", {KEY_A, KEY_A | UP, KEY_N, KEY_N | UP, KEY_N,
+                                            KEY_N | UP, KEY_A, KEY_A | UP},
          "ANNA", true},
-        {"a masodik lenyomva az elso elengedese elott", "", {KEY_B, KEY_O, KEY_B | FEL,
-                                                             KEY_O | FEL},
+        {"the second pressed before the first is let go", "", {KEY_B, KEY_O, KEY_B | UP,
+                                                             KEY_O | UP},
          "BO", true},
-        {"betu, majd Backspace", "AB", {KEY_C, KEY_BACKSPACE}, "AB", true},
-        {"Backspace, majd betu", "AB", {KEY_BACKSPACE, KEY_C}, "AC", true},
-        {"Backspace ketszer leutve", "ABC", {KEY_BACKSPACE, KEY_BACKSPACE | FEL, KEY_BACKSPACE},
+        {"a letter, then Backspace", "AB", {KEY_C, KEY_BACKSPACE}, "AB", true},
+        {"Backspace, then a letter", "AB", {KEY_BACKSPACE, KEY_C}, "AC", true},
+        {"Backspace typed twice", "ABC", {KEY_BACKSPACE, KEY_BACKSPACE | UP, KEY_BACKSPACE},
          "A", true},
-        {"nyomva tartott Backspace egyszer", "ABC", {KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE},
+        {"a held Backspace once", "ABC", {KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE},
          "AB", true},
-        {"Backspace ures nevre", "", {KEY_BACKSPACE}, "", true},
-        {"csak a hely erejeig, az elso fer", tizenkilenc, {KEY_B, KEY_A}, tizenkilenc + "B", true},
-        {"a hatarnal: betu, elutasitott betu, Backspace", tizenkilenc,
-         {KEY_A, KEY_A | FEL, KEY_B, KEY_BACKSPACE}, tizenkilenc, true},
-        {"husz karakter utan semmi", husz, {KEY_A, KEY_BACKSPACE}, husz, false},
-        {"mas billentyu nem ir", "", {KEY_COMMA, KEY_MINUS, KEY_F1, KEY_ENTER_PAD}, "", true},
-        {"csak elengedes", "", {KEY_A | FEL, KEY_BACKSPACE | FEL}, "", true},
-        {"az abc, husz betuig", "", abc, "ABCDEFGHIJKLMNOPQRST", true},
-        {"az Enter utaniak varnak", "", {KEY_K, KEY_ENTER, KEY_L}, "K", true},
+        {"Backspace on an empty name", "", {KEY_BACKSPACE}, "", true},
+        {"only as far as there is room: the first fits", nineteen, {KEY_B, KEY_A}, nineteen + "B", true},
+        {"at the limit: a letter, a refused letter, Backspace", nineteen,
+         {KEY_A, KEY_A | UP, KEY_B, KEY_BACKSPACE}, nineteen, true},
+        {"nothing after twenty characters", twenty, {KEY_A, KEY_BACKSPACE}, twenty, false},
+        {"other keys write nothing", "", {KEY_COMMA, KEY_MINUS, KEY_F1, KEY_ENTER_PAD}, "", true},
+        {"releases only", "", {KEY_A | UP, KEY_BACKSPACE | UP}, "", true},
+        {"the alphabet, up to twenty letters", "", abc, "ABCDEFGHIJKLMNOPQRST", true},
+        {"what comes after Enter waits", "", {KEY_K, KEY_ENTER, KEY_L}, "K", true},
     };
-    for (const Eset &e : esetek) {
+    for (const Case &e : cases) {
         leutes_alaphelyzet();
         Nev nev;
-        std::snprintf(nev, sizeof nev, "%s", e.elotte.c_str());
-        esemenyek(e.esemenyek);
+        std::snprintf(nev, sizeof nev, "%s", e.before.c_str());
+        events(e.events);
         clear_to_color(screen, makecol(1, 2, 3));
         kepernyo_erintve();
-        EXPECT_EQ(nevmegadas_lepes(nev), e.lepett) << e.nev;
-        EXPECT_EQ(std::string(nev), e.utana) << e.nev;
+        EXPECT_EQ(nevmegadas_lepes(nev), e.passed) << e.label;
+        EXPECT_EQ(std::string(nev), e.after) << e.label;
         // A full name leaves the screen as it was.
-        EXPECT_EQ(getpixel(screen, 296, 396), e.lepett ? makecol(255, 255, 255) : makecol(1, 2, 3))
-            << e.nev;
+        EXPECT_EQ(getpixel(screen, 296, 396), e.passed ? makecol(255, 255, 255) : makecol(1, 2, 3))
+            << e.label;
     }
 }
 
 // Every key of the name table, typed one by one, and what each appends.
-TEST_F(Nevmegadas, AKulcsokBetui)
+TEST_F(NameEntry, TheKeysLetters)
 {
-    struct Resz {
-        std::vector<int> kodok;
-        const char *nev;
+    struct Part {
+        std::vector<int> codes;
+        const char *typed;
     };
-    const Resz reszek[] = {
+    const Part parts[] = {
         {{KEY_Q, KEY_W, KEY_E, KEY_R, KEY_T, KEY_Y, KEY_U, KEY_I, KEY_O, KEY_P}, "QWERTYUIOP"},
         {{KEY_A, KEY_S, KEY_D, KEY_F, KEY_G, KEY_H, KEY_J, KEY_K, KEY_L}, "ASDFGHJKL"},
         {{KEY_Z, KEY_X, KEY_C, KEY_V, KEY_B, KEY_N, KEY_M, KEY_SPACE}, "ZXCVBNM "},
         {{KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9, KEY_0}, "1234567890"},
     };
-    for (const Resz &r : reszek) {
+    for (const Part &r : parts) {
         Nev nev;
         nevmegadas_kezdes(nev);
-        leut(r.kodok);
+        tap(r.codes);
         nevmegadas_lepes(nev);
-        EXPECT_STREQ(nev, r.nev);
+        EXPECT_STREQ(nev, r.typed);
     }
 }
 
-TEST_F(Nevmegadas, KepernyoEsAzAzonnaliEnter)
+TEST_F(NameEntry, ScreenAndAnEnterAtOnce)
 {
     Nev nev;
     nevmegadas_kezdes(nev);
-    leut({KEY_K});
+    tap({KEY_K});
     nevmegadas_lepes(nev);
-    const OwnedBitmap vart = new_bitmap(800, 600);
-    clear_bitmap(vart.get());
-    const int feher = makecol(255, 255, 255);
-    rect(vart.get(), 296, 396, 464, 411, feher);
-    textout_ex(vart.get(), font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, feher, -1);
-    textout_ex(vart.get(), font, "K", 300, 400, feher, -1);
-    EXPECT_TRUE(same_pixels(screen, vart.get(), 0, 0, 800, 600));
+    const OwnedBitmap want = new_bitmap(800, 600);
+    clear_bitmap(want.get());
+    const int white = makecol(255, 255, 255);
+    rect(want.get(), 296, 396, 464, 411, white);
+    textout_ex(want.get(), font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, white, -1);
+    textout_ex(want.get(), font, "K", 300, 400, white, -1);
+    EXPECT_TRUE(same_pixels(screen, want.get(), 0, 0, 800, 600));
 
     key[KEY_ENTER] = 1;
     counter2 = 5;
@@ -140,37 +142,37 @@ TEST_F(Nevmegadas, KepernyoEsAzAzonnaliEnter)
 }
 
 // Only presses made after the set-up count.
-TEST_F(Nevmegadas, AKezdesElottiLeutesekNemSzamitanak)
+TEST_F(NameEntry, PressesBeforeTheSetUpDoNotCount)
 {
-    leut({KEY_A, KEY_B});
+    tap({KEY_A, KEY_B});
     leutes_rogzit(KEY_ENTER);
     Nev nev;
     nevmegadas_kezdes(nev);
     EXPECT_FALSE(nevmegadas_enter());
-    leut({KEY_C});
+    tap({KEY_C});
     nevmegadas_lepes(nev);
     EXPECT_STREQ(nev, "C");
 }
 
 // Enter, pressed or held, ends the entry; what was typed before it and not
 // yet taken by a pass still goes into the name, what came after it does not.
-TEST_F(Nevmegadas, AzEnterElottiekAzEnterUtaniakNem)
+TEST_F(NameEntry, WhatCameBeforeEnterCountsWhatCameAfterDoesNot)
 {
     Nev nev;
     nevmegadas_kezdes(nev);
-    leut({KEY_T, KEY_E});
+    tap({KEY_T, KEY_E});
     nevmegadas_lepes(nev);
     EXPECT_FALSE(nevmegadas_enter());
-    leut({KEY_S, KEY_Z});
+    tap({KEY_S, KEY_Z});
     leutes_rogzit(KEY_ENTER);
-    leut({KEY_X});
+    tap({KEY_X});
     EXPECT_TRUE(nevmegadas_enter());
     nevmegadas_vege(nev);
     EXPECT_STREQ(nev, "TESZ");
 
     // Held, its press not yet recorded: everything recorded is before it.
     nevmegadas_kezdes(nev);
-    leut({KEY_A, KEY_B});
+    tap({KEY_A, KEY_B});
     key[KEY_ENTER] = 1;
     EXPECT_TRUE(nevmegadas_enter());
     nevmegadas_vege(nev);
@@ -180,7 +182,7 @@ TEST_F(Nevmegadas, AzEnterElottiekAzEnterUtaniakNem)
     key[KEY_ENTER] = 0;
     std::snprintf(nev, sizeof nev, "%s", std::string(20, 'X').c_str());
     for (int i = 0; i < 3 * LEUTES_HELY; i++)
-        leut({KEY_A});
+        tap({KEY_A});
     counter2 = 1;
     nevmegadas_kor(nev);
     leutes_rogzit(KEY_ENTER);
@@ -192,28 +194,59 @@ TEST_F(Nevmegadas, AzEnterElottiekAzEnterUtaniakNem)
 // Through the spin: one pass per pending tick, each pass using up exactly
 // one; a pass takes every press since the last one; a full name leaves its
 // tick pending.
-TEST_F(Nevmegadas, KorEgyLepesEgyTick)
+TEST_F(NameEntry, OnePassATick)
 {
     Nev nev;
     nevmegadas_kezdes(nev);
     counter2 = 0;
-    leut({KEY_A});
+    tap({KEY_A});
     nevmegadas_kor(nev);
     EXPECT_STREQ(nev, "") << "no tick, no pass";
-    leut({KEY_B});
+    tap({KEY_B});
     counter2 = 3;
-    for (int kor = 0; kor < 5; kor++)
+    for (int turn = 0; turn < 5; turn++)
         nevmegadas_kor(nev);
     EXPECT_STREQ(nev, "AB");
     EXPECT_EQ(counter2, 0);
 
     std::snprintf(nev, sizeof nev, "%s", std::string(19, 'X').c_str());
     counter2 = 2;
-    leut({KEY_A});
+    tap({KEY_A});
     nevmegadas_kor(nev);
     EXPECT_EQ(counter2, 1);
-    leut({KEY_B, KEY_BACKSPACE});
+    tap({KEY_B, KEY_BACKSPACE});
     nevmegadas_kor(nev);
     EXPECT_EQ(std::string(nev), std::string(19, 'X') + "A");
     EXPECT_EQ(counter2, 1) << "a full name uses no tick";
+}
+
+// A pass with nothing typed shows the frame again, also after a key that
+// writes nothing; a letter and another screen's frame in between make it
+// compose.
+TEST_F(NameEntry, IdlePassesShowTheFrameAgain)
+{
+    write_all_test_pictures();
+    Nev nev;
+    const IdleCase cases[] = {
+        {"nothing", [] {}, false},
+        {"a letter", [] { leutes_rogzit(KEY_A); }, true},
+        {"a key that writes nothing", [] { leutes_rogzit(KEY_F1); }, false},
+        {"another frame shown meanwhile", other_frame_shown, true},
+    };
+    check_idle_passes(
+        [&] {
+            leutes_alaphelyzet();
+            nevmegadas_kezdes(nev);
+        },
+        [&] { nevmegadas_lepes(nev); }, cases, std::size(cases));
+}
+
+// With --low-power a turn of the name entry sleeps until its own tick.
+TEST_F(NameEntry, LowPowerTurnSleepsUntilItsTick)
+{
+    Nev nev;
+    leutes_alaphelyzet();
+    nevmegadas_kezdes(nev);
+    expect_turn_sleeps_until_its_tick("name entry", [&] { nevmegadas_kor(nev); }, &counter2);
+    nevmegadas_vege(nev);
 }

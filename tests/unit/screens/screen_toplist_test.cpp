@@ -1,25 +1,29 @@
 // The top-list screen, pass by pass and turn by turn.
 #include "allegro_fixture.h"
+#include "screen_passes.h"
 
 #include "grafika.h"
 #include "button.h"
 #include "kattintas.h"
 #include "screen_toplist.h"
+#include "text.h"
 #include "timers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-using ToplistaKepernyo = AllPicturesTest;
+using TopListScreen = AllPicturesTest;
 
-int gomb_szin(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
+// The colour in the middle of a button: which of its pictures is drawn.
+int button_colour(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
 
 } // namespace
 
-TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
+TEST_F(TopListScreen, TenLinesInTheirPlace)
 {
     // A space typed in a name is kept as '_' in the file and shown as a space.
     write_file("top.top", "ANNA 300\nBELA 250\nKIS_CILI 200\n");
@@ -28,17 +32,17 @@ TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
     mouse_x = 10;
     mouse_y = 10;
     topf_lepes(t);
-    const OwnedBitmap vart = new_bitmap(800, 600);
-    clear_to_color(vart.get(), test_colour("villam1.bmp"));
-    blit(t.back, vart.get(), 0, 0, 315, 500, 170, 30);
-    const int feher = makecol(255, 255, 255);
-    const std::vector<std::string> sorok = {"1.ANNA  300", "2.BELA  250", "3.KIS CILI  200", "4.  0",
+    const OwnedBitmap want = new_bitmap(800, 600);
+    clear_to_color(want.get(), test_colour("villam1.bmp"));
+    blit(t.back, want.get(), 0, 0, 315, 500, 170, 30);
+    const int white = makecol(255, 255, 255);
+    const std::vector<std::string> lines = {"1.ANNA  300", "2.BELA  250", "3.KIS CILI  200", "4.  0",
                                             "5.  0",       "6.  0",       "7.  0",       "8.  0",
                                             "9.  0",       "10.  0"};
     for (int n = 0; n < 10; n++)
-        textout_ex(vart.get(), font, sorok[n].c_str(), 400, 150 + 30 * n, feher, -1);
-    EXPECT_TRUE(same_pixels(vscreen, vart.get(), 0, 0, 800, 600));
-    EXPECT_TRUE(same_pixels(screen, vart.get(), 0, 0, 800, 600));
+        textout_ex(want.get(), font, lines[n].c_str(), 400, 150 + 30 * n, white, -1);
+    EXPECT_TRUE(same_pixels(vscreen, want.get(), 0, 0, 800, 600));
+    EXPECT_TRUE(same_pixels(screen, want.get(), 0, 0, 800, 600));
     topf_vege(t);
 
     // Reopening reads the file again.
@@ -49,33 +53,33 @@ TEST_F(ToplistaKepernyo, ToplistaTizSoraAHelyen)
     topf_vege(t);
 }
 
-TEST_F(ToplistaKepernyo, ToplistaVisszaGomb)
+TEST_F(TopListScreen, BackButton)
 {
     Toplap t{};
     topf_kezdes(t);
-    struct Eset {
-        int px, py, gomb;
-        const char *kep;
-        int kilepo;
+    struct Case {
+        int px, py, button;
+        const char *picture;
+        int leaves;
     };
-    const Eset esetek[] = {{315, 510, 1, "back1.bmp", 0},
+    const Case cases[] = {{315, 510, 1, "back1.bmp", 0},
                            {400, 500, 1, "back1.bmp", 0},
                            {484, 529, 0, "back2.bmp", 0},
                            {316, 501, 1, "back2.bmp", 1}};
-    for (const Eset &e : esetek) {
+    for (const Case &e : cases) {
         mouse_x = e.px;
         mouse_y = e.py;
-        mouse_b = e.gomb;
+        mouse_b = e.button;
         topf_lepes(t);
-        EXPECT_EQ(gomb_szin(BACK_GOMB), test_colour(e.kep)) << e.px << "," << e.py;
-        EXPECT_EQ(t.kilepo, e.kilepo) << e.px << "," << e.py;
+        EXPECT_EQ(button_colour(BACK_GOMB), test_colour(e.picture)) << e.px << "," << e.py;
+        EXPECT_EQ(t.kilepo, e.leaves) << e.px << "," << e.py;
     }
     topf_vege(t);
 }
 
 // A press on the back button counts though it was let go before the pass;
 // the press that opened the list (read by the menu, or not) does not.
-TEST_F(ToplistaKepernyo, BackButtonTakesARecordedPress)
+TEST_F(TopListScreen, BackButtonTakesARecordedPress)
 {
     Toplap t{};
     kattintas_rogzit(400, 515);
@@ -102,9 +106,9 @@ TEST_F(ToplistaKepernyo, BackButtonTakesARecordedPress)
 // tick before every second turn's first spin, a lightning tick after every
 // second menu tick, and spins in between while pending lightning ticks are
 // worked off inside the flash window.
-TEST_F(ToplistaKepernyo, VillamCiklus)
+TEST_F(TopListScreen, LightningCycle)
 {
-    auto keret_szama = [](BITMAP *b) {
+    auto frame_number = [](BITMAP *b) {
         for (int d = 1; d <= 7; d++)
             if (b && getpixel(b, 5, 5) == test_colour("villam" + std::to_string(d) + ".bmp"))
                 return d;
@@ -113,28 +117,28 @@ TEST_F(ToplistaKepernyo, VillamCiklus)
     Toplap t{};
     topf_kezdes(t);
     vill = 0;
-    std::vector<int> mutatott; // the frame each pass shows
-    for (int menet = 0; menet < 130; menet++) {
+    std::vector<int> shown; // the frame each pass shows
+    for (int pass = 0; pass < 130; pass++) {
         menu = 1;
         topf_kor(t);
         ASSERT_EQ(menu, 0);
-        mutatott.push_back(keret_szama(vscreen));
-        if (menet % 2 == 1)
+        shown.push_back(frame_number(vscreen));
+        if (pass % 2 == 1)
             vill += 1;
         while (vill > 0 && t.lo > 50)
             topf_kor(t);
     }
-    std::vector<int> vart(130, 1);
+    std::vector<int> want(130, 1);
     // After pass 50 the window opens on a backlog of 25 ticks, loaded back to
     // back: 1, 2 ... 7, 2 ... 7, ... ending on 7. Then one frame per lightning tick.
-    const std::vector<int> villanas = {7, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 2};
-    std::copy(villanas.begin(), villanas.end(), vart.begin() + 51);
+    const std::vector<int> flash = {7, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 2};
+    std::copy(flash.begin(), flash.end(), want.begin() + 51);
     // Pass 64 wraps the cycle (65 ticks): frame 1 again from pass 65 on; the
     // second window opens after pass 115 on a backlog of 26 ticks, ending on 2.
-    vart[116] = 2;
-    mutatott.resize(117);
-    vart.resize(117);
-    EXPECT_EQ(mutatott, vart);
+    want[116] = 2;
+    shown.resize(117);
+    want.resize(117);
+    EXPECT_EQ(shown, want);
     EXPECT_EQ(t.lo, 0);
     topf_vege(t);
 
@@ -143,7 +147,7 @@ TEST_F(ToplistaKepernyo, VillamCiklus)
     Toplap u{};
     topf_kezdes(u);
     u.lo = 51;
-    std::vector<int> sorrend;
+    std::vector<int> order;
     for (int k = 0; k < 9; k++) {
         menu = 0;
         vill = 1;
@@ -151,15 +155,15 @@ TEST_F(ToplistaKepernyo, VillamCiklus)
         EXPECT_EQ(vill, 0);
         menu = 1;
         topf_kor(u);
-        sorrend.push_back(keret_szama(vscreen));
+        order.push_back(frame_number(vscreen));
     }
-    EXPECT_EQ(sorrend, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3}));
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 2, 3}));
     topf_vege(u);
 }
 
 // Through the spin, from a menu backlog: one pass per turn, each using up one
 // tick; the flash waits for a pending lightning tick until lo is above 50.
-TEST_F(ToplistaKepernyo, KorEgyMenuTickEsAVillamAblakNyitasa)
+TEST_F(TopListScreen, TurnUsesOneMenuTickAndTheLightningWindowOpens)
 {
     Toplap t{};
     topf_kezdes(t);
@@ -176,5 +180,48 @@ TEST_F(ToplistaKepernyo, KorEgyMenuTickEsAVillamAblakNyitasa)
     EXPECT_EQ(t.lo, 51);
     EXPECT_EQ(vill, 0);
     EXPECT_EQ(t.i, '2') << "frame 1 loaded, 2 next";
+    topf_vege(t);
+}
+
+// A pass with nothing new to show shows the frame again: also a lightning
+// tick that loads the frame already shown. The pointer over the back button,
+// the next lightning frame, an edited picture and a drawing on the screen
+// each make it compose.
+TEST_F(TopListScreen, IdlePassesShowTheFrameAgain)
+{
+    write_file("top.top", "ANNA 300\nBELA 250\n");
+    Toplap t{};
+    const IdleCase cases[] = {
+        {"nothing", [] {}, false},
+        {"the pointer onto the Back button", [] { mouse_x = 400; mouse_y = 515; }, true},
+        {"lightning: the same frame (1)", [&] { topf_villam(t); }, false},
+        {"lightning: the next frame (2)", [&] {
+             topf_villam(t);
+             topf_villam(t);
+         }, true},
+        {"villam1.bmp rewritten", [] { repaint("villam1.bmp", 800, 600); }, true},
+        {"something drawn on the screen", [] { tipp_uzenet("Jo valasz."); }, true},
+    };
+    check_idle_passes(
+        [&] {
+            topf_vege(t);
+            write_all_test_pictures();
+            mouse_x = mouse_y = 10;
+            topf_kezdes(t);
+        },
+        [&] { topf_lepes(t); }, cases, std::size(cases));
+    topf_vege(t);
+}
+
+// With --low-power a turn sleeps until the menu's tick (a lightning tick
+// left pending outside the flash window does not end it), and inside the
+// window until the lightning's.
+TEST_F(TopListScreen, LowPowerTurnSleepsUntilItsTick)
+{
+    Toplap t{};
+    topf_kezdes(t);
+    expect_turn_sleeps_until_its_tick("top list", [&] { t.lo = 0; topf_kor(t); }, &menu);
+    expect_turn_sleeps_until_its_tick("top list, lightning window", [&] { t.lo = VILLAM_KEZDET + 1; topf_kor(t); },
+                                      &vill, {&menu, &vill});
     topf_vege(t);
 }
