@@ -7,95 +7,95 @@
 #include <string>
 #include <vector>
 
-TEST(Opciok, Ertelmezes)
+TEST(Options, Parsing)
 {
-    struct Eset {
-        const char *mi;
-        std::vector<const char *> argumentumok; // after the program's name
-        Teendo teendo;
-        bool alacsony;
-        std::string hibas;
+    struct Case {
+        const char *label;
+        std::vector<const char *> args; // after the program's name
+        Teendo action;
+        bool low_power;
+        std::string wrong;
     };
-    const Eset esetek[] = {
-        {"nincs argumentum: jatek, ahogy eddig", {}, Teendo::JATEK, false, ""},
+    const Case cases[] = {
+        {"no arguments: a game, as ever", {}, Teendo::JATEK, false, ""},
         {"--low-power", {"--low-power"}, Teendo::JATEK, true, ""},
-        {"--low-power ketszer", {"--low-power", "--low-power"}, Teendo::JATEK, true, ""},
+        {"--low-power twice", {"--low-power", "--low-power"}, Teendo::JATEK, true, ""},
         {"--help", {"--help"}, Teendo::SUGO, false, ""},
         {"--version", {"--version"}, Teendo::VERZIO, false, ""},
-        {"--help a --version elott is", {"--version", "--help"}, Teendo::SUGO, false, ""},
-        {"--help a --low-power mellett", {"--low-power", "--help"}, Teendo::SUGO, true, ""},
-        {"ismeretlen opcio", {"--fast"}, Teendo::HIBA, false, "--fast"},
-        {"rovid alak nincs", {"-h"}, Teendo::HIBA, false, "-h"},
-        {"ertek nem jar hozza", {"--low-power=yes"}, Teendo::HIBA, false, "--low-power=yes"},
-        {"fajlnevet sem var", {"szavak.txt"}, Teendo::HIBA, false, "szavak.txt"},
-        {"ures argumentum", {""}, Teendo::HIBA, false, ""},
-        {"a hiba a --help-et is megelozi", {"--help", "--bogus"}, Teendo::HIBA, false, "--bogus"},
-        {"az elso hibas szamit", {"--x", "--y"}, Teendo::HIBA, false, "--x"},
-        {"kis- es nagybetu szamit", {"--Low-Power"}, Teendo::HIBA, false, "--Low-Power"},
+        {"--help also before --version", {"--version", "--help"}, Teendo::SUGO, false, ""},
+        {"--help beside --low-power", {"--low-power", "--help"}, Teendo::SUGO, true, ""},
+        {"unknown option", {"--fast"}, Teendo::HIBA, false, "--fast"},
+        {"no short form", {"-h"}, Teendo::HIBA, false, "-h"},
+        {"it takes no value", {"--low-power=yes"}, Teendo::HIBA, false, "--low-power=yes"},
+        {"nor a file name", {"szavak.txt"}, Teendo::HIBA, false, "szavak.txt"},
+        {"empty argument", {""}, Teendo::HIBA, false, ""},
+        {"an error comes before --help too", {"--help", "--bogus"}, Teendo::HIBA, false, "--bogus"},
+        {"the first wrong one counts", {"--x", "--y"}, Teendo::HIBA, false, "--x"},
+        {"case counts", {"--Low-Power"}, Teendo::HIBA, false, "--Low-Power"},
     };
-    for (const Eset &e : esetek) {
+    for (const Case &e : cases) {
         std::vector<const char *> argv{"akasztofa"};
-        argv.insert(argv.end(), e.argumentumok.begin(), e.argumentumok.end());
+        argv.insert(argv.end(), e.args.begin(), e.args.end());
         argv.push_back(nullptr);
         const Opciok o = opciok_ertelmez(static_cast<int>(argv.size()) - 1, argv.data());
-        EXPECT_EQ(o.teendo, e.teendo) << e.mi;
-        if (e.teendo != Teendo::HIBA) {
-            EXPECT_EQ(o.alacsony_fogyasztas, e.alacsony) << e.mi;
+        EXPECT_EQ(o.teendo, e.action) << e.label;
+        if (e.action != Teendo::HIBA) {
+            EXPECT_EQ(o.alacsony_fogyasztas, e.low_power) << e.label;
         }
-        EXPECT_EQ(o.hibas, e.hibas) << e.mi;
+        EXPECT_EQ(o.hibas, e.wrong) << e.label;
     }
 }
 
 // The usage names the option, every file the game touches in its folder, and
 // the folder the installed command plays in.
-TEST(Opciok, HasznalatMindentMegnevez)
+TEST(Options, UsageNamesEverything)
 {
     const std::string h = hasznalat();
-    for (const char *szo : {"--low-power", "--help", "--version", "Data/*.bmp", "szavak.txt",
+    for (const char *word : {"--low-power", "--help", "--version", "Data/*.bmp", "szavak.txt",
                             "top.top", "top.top.lock", "standard output",
                             "${XDG_DATA_HOME:-~/.local/share}/akasztofa"})
-        EXPECT_NE(h.find(szo), std::string::npos) << szo;
+        EXPECT_NE(h.find(word), std::string::npos) << word;
 }
 
-TEST(Opciok, VerzioAProgramNeveEsVerzioja)
+TEST(Options, VersionIsTheProgramsNameAndVersion)
 {
     EXPECT_EQ(verzio_szoveg(), std::string("akasztofa ") + AKASZTOFA_VERSION);
     // x.y.z, as CMake takes it from debian/changelog.
     unsigned a, b, c;
-    char maradek;
-    EXPECT_EQ(std::sscanf(verzio_szoveg().c_str(), "akasztofa %u.%u.%u%c", &a, &b, &c, &maradek), 3)
+    char rest;
+    EXPECT_EQ(std::sscanf(verzio_szoveg().c_str(), "akasztofa %u.%u.%u%c", &a, &b, &c, &rest), 3)
         << verzio_szoveg();
 }
 
 // What main does instead of a game: the exit status and which stream gets the text.
-TEST(Opciok, KiirasAllapotaEsCsatornaja)
+TEST(Options, PrintoutStatusAndStream)
 {
-    struct Eset {
-        Teendo teendo;
-        int allapot;
-        bool kimeneten, hibakimeneten;
-        const char *benne;
+    struct Case {
+        Teendo action;
+        int status;
+        bool on_stdout, on_stderr;
+        const char *contains;
     };
-    const Eset esetek[] = {
+    const Case cases[] = {
         {Teendo::SUGO, 0, true, false, "Usage: akasztofa"},
         {Teendo::VERZIO, 0, true, false, "akasztofa "},
         {Teendo::HIBA, 2, false, true, "unknown option '--fast'"},
     };
-    for (const Eset &e : esetek) {
+    for (const Case &e : cases) {
         Opciok o;
-        o.teendo = e.teendo;
+        o.teendo = e.action;
         o.hibas = "--fast";
         ::testing::internal::CaptureStdout();
         ::testing::internal::CaptureStderr();
-        const int allapot = opciok_kiir(o);
-        const std::string ki = ::testing::internal::GetCapturedStdout();
-        const std::string hiba = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(allapot, e.allapot);
-        EXPECT_EQ(!ki.empty(), e.kimeneten) << ki;
-        EXPECT_EQ(!hiba.empty(), e.hibakimeneten) << hiba;
-        EXPECT_NE((ki + hiba).find(e.benne), std::string::npos) << ki << hiba;
-        if (e.teendo == Teendo::HIBA) {
-            EXPECT_NE(hiba.find("Usage:"), std::string::npos) << "the usage follows the error";
+        const int status = opciok_kiir(o);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, e.status);
+        EXPECT_EQ(!out.empty(), e.on_stdout) << out;
+        EXPECT_EQ(!err.empty(), e.on_stderr) << err;
+        EXPECT_NE((out + err).find(e.contains), std::string::npos) << out << err;
+        if (e.action == Teendo::HIBA) {
+            EXPECT_NE(err.find("Usage:"), std::string::npos) << "the usage follows the error";
         }
     }
 }

@@ -63,8 +63,8 @@ TEST_F(FileReplace, FailedWriteKeepsTheOldList)
 
     // A folder that does not exist: nothing to replace, one line, no crash.
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(toplista_frissit("nincs/top.top", "UJ", 1000));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("nincs/top.top"), std::string::npos);
+    EXPECT_FALSE(toplista_frissit("missing/top.top", "UJ", 1000));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/top.top"), std::string::npos);
 }
 
 // A program killed at any moment of a write leaves either the old list or
@@ -209,13 +209,13 @@ TEST_F(FileReplace, WriteEnvironment)
              EXPECT_TRUE(S_ISLNK(st.st_mode));
          }},
         {"another user's link at the list's place", true, true, [] {
-             write_file("k/own", "titok\n");
+             write_file("k/own", "secret\n");
              ASSERT_EQ(chown("k/own", 65534, 65534), 0);
              chmod("k/own", 0600);
              ASSERT_EQ(symlink("own", "k/top.top"), 0);
              ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
          }, false, 1, [] {
-             EXPECT_EQ(read_file("k/own"), "titok\n");
+             EXPECT_EQ(read_file("k/own"), "secret\n");
              EXPECT_EQ(names_in("k"), "own top.top ");
          }},
         {"the list keeps its owner and group", true, false, [] {
@@ -355,7 +355,7 @@ TEST_F(FileReplace, WholeListWriteDoesNotFollowAnotherUsersLink)
         GTEST_SKIP() << why;
     ASSERT_TRUE(remove_tree("k"));
     ASSERT_EQ(mkdir("k", 0777), 0);
-    write_file("k/own", "titok\n");
+    write_file("k/own", "secret\n");
     ASSERT_EQ(symlink("own", "k/top.top"), 0);
     ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
     Toplista t;
@@ -363,7 +363,7 @@ TEST_F(FileReplace, WholeListWriteDoesNotFollowAnotherUsersLink)
     EXPECT_FALSE(toplista_ir("k/top.top", t));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(read_file("k/own"), "titok\n");
+    EXPECT_EQ(read_file("k/own"), "secret\n");
     ASSERT_TRUE(remove_tree("k"));
 }
 

@@ -39,9 +39,9 @@ void others_pending_in_sticky_folder()
     chmod("k", 01777);
     write_file("k/top.top", HUNDRED_TO_TEN);
     chmod("k/top.top", 0666);
-    write_file("k/top.top.pending-Masik1", "MASIK 45\n");
-    chmod("k/top.top.pending-Masik1", 0666);
-    ASSERT_EQ(chown("k/top.top.pending-Masik1", OTHER_USER, OTHER_GROUP), 0);
+    write_file("k/top.top.pending-Other1", "MASIK 45\n");
+    chmod("k/top.top.pending-Other1", 0666);
+    ASSERT_EQ(chown("k/top.top.pending-Other1", OTHER_USER, OTHER_GROUP), 0);
 }
 
 // Gives `path` the modification time `s` seconds after the epoch.
@@ -136,17 +136,17 @@ TEST_F(Lock, WriteEnvironment)
         {"a stranger's pending result", true, false, [] {
              write_file("k/top.top", HUNDRED_TO_TEN);
              chmod("k/top.top", 0644);
-             write_file("k/top.top.pending-Hamis1", "CSALO 999\n");
-             ASSERT_EQ(chown("k/top.top.pending-Hamis1", OTHER_USER, OTHER_GROUP), 0);
+             write_file("k/top.top.pending-Fake01", "CSALO 999\n");
+             ASSERT_EQ(chown("k/top.top.pending-Fake01", OTHER_USER, OTHER_GROUP), 0);
          }, true, 0, [] {
              EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
-             EXPECT_EQ(names_in("k"), "top.top top.top.lock top.top.pending-Hamis1 ");
+             EXPECT_EQ(names_in("k"), "top.top top.top.lock top.top.pending-Fake01 ");
          }},
         {"another player's pending result in a list all may write", true, false, [] {
              write_file("k/top.top", HUNDRED_TO_TEN);
              chmod("k/top.top", 0666);
-             write_file("k/top.top.pending-Masik1", "MASIK 45\n");
-             ASSERT_EQ(chown("k/top.top.pending-Masik1", OTHER_USER, OTHER_GROUP), 0);
+             write_file("k/top.top.pending-Other1", "MASIK 45\n");
+             ASSERT_EQ(chown("k/top.top.pending-Other1", OTHER_USER, OTHER_GROUP), 0);
          }, true, 0, [] {
              EXPECT_EQ(read_file("k/top.top"),
                        "A 100\nB 90\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
@@ -166,17 +166,17 @@ TEST_F(Lock, OtherPlayersFiles)
              write_file("k/top.top", HUNDRED_TO_TEN);
              write_file("k/secret", "PIN 4821\n");
              chmod("k/secret", 0600);
-             ASSERT_EQ(link("k/secret", "k/top.top.pending-Titok1"), 0);
+             ASSERT_EQ(link("k/secret", "k/top.top.pending-Secret"), 0);
          }, true, 1, [] {
              EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
              EXPECT_EQ(read_file("k/secret"), "PIN 4821\n");
-             EXPECT_EQ(read_file("k/top.top.pending-Titok1"), "PIN 4821\n");
+             EXPECT_EQ(read_file("k/top.top.pending-Secret"), "PIN 4821\n");
          }},
         // In a sticky folder "nobody" may not remove another user's file: it
         // is neither entered (it would be entered at every win) nor emptied.
         {"pending result that cannot be removed", true, true, others_pending_in_sticky_folder, true, 0, [] {
              EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
-             EXPECT_EQ(read_file("k/top.top.pending-Masik1"), "MASIK 45\n");
+             EXPECT_EQ(read_file("k/top.top.pending-Other1"), "MASIK 45\n");
          }},
         // Root may remove anything, also in another user's sticky folder:
         // another user's result is entered, and its file goes.
@@ -346,17 +346,17 @@ TEST_F(Lock, OldestPendingFilesFirst)
     for (int i = 0; i < n; i++) {
         // Made newest first, so that the folder's order is not the age's.
         char name[32];
-        std::snprintf(name, sizeof name, "top.top.pending-Kor%03d", n - 1 - i);
+        std::snprintf(name, sizeof name, "top.top.pending-Age%03d", n - 1 - i);
         write_file(name, "X 1\n");
         set_mtime(name, 1000000 + n - 1 - i);
     }
     for (int i = 0; i < FUGGO_DB; i++) {
         char name[32];
-        std::snprintf(name, sizeof name, "./top.top.pending-Kor%03d", i);
+        std::snprintf(name, sizeof name, "./top.top.pending-Age%03d", i);
         want.push_back(name);
     }
-    write_file("top.top.pending-Ures00", "");
-    set_mtime("top.top.pending-Ures00", 1);
+    write_file("top.top.pending-Empty0", "");
+    set_mtime("top.top.pending-Empty0", 1);
     EXPECT_EQ(zar_fuggok("./top.top"), want);
 }
 
