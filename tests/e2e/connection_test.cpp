@@ -41,7 +41,7 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-class Kapcsolat : public ::testing::Test {
+class Connection : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -50,113 +50,113 @@ protected:
         setenv("DISPLAY", x_->display().c_str(), 1);
         ASSERT_TRUE(alacsony_fogyasztas_be());
         ASSERT_EQ(grafika_be(KEPERNYO_W, KEPERNYO_H), 0);
-        masik_ = XOpenDisplay(x_->display().c_str()); // the test's own connection
-        ASSERT_NE(masik_, nullptr);
+        other_ = XOpenDisplay(x_->display().c_str()); // the test's own connection
+        ASSERT_NE(other_, nullptr);
     }
     static void TearDownTestSuite()
     {
-        if (masik_)
-            XCloseDisplay(masik_);
+        if (other_)
+            XCloseDisplay(other_);
         grafika_ki();
         x_->stop();
         delete x_;
     }
 
     // The window's pixel as the server has it, 0xRRGGBB.
-    static unsigned long szerver_pixel(int x, int y)
+    static unsigned long server_pixel(int x, int y)
     {
-        XImage *kep = XGetImage(masik_, _xwin.window, x, y, 1, 1, AllPlanes, ZPixmap);
-        if (!kep)
+        XImage *img = XGetImage(other_, _xwin.window, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!img)
             return 0xFFFFFFFFul;
-        const unsigned long p = XGetPixel(kep, 0, 0) & 0xFFFFFF;
-        XDestroyImage(kep);
+        const unsigned long p = XGetPixel(img, 0, 0) & 0xFFFFFF;
+        XDestroyImage(img);
         return p;
     }
 
     static XServer *x_;
-    static Display *masik_;
+    static Display *other_;
 };
 
-XServer *Kapcsolat::x_ = nullptr;
-Display *Kapcsolat::masik_ = nullptr;
+XServer *Connection::x_ = nullptr;
+Display *Connection::other_ = nullptr;
 
 // Seven one-row changes (a one-row copy is a small request, which Xlib keeps
 // in its buffer until something flushes it), at moments that do not follow
 // the thread's turns.
-TEST_F(Kapcsolat, ARajzoltKepAzonnalASzerverhezJut)
+TEST_F(Connection, ADrawnFrameReachesTheServerAtOnce)
 {
-    const unsigned long szinek[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
+    const unsigned long colours[] = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00,
                                     0x00FFFF, 0xFF00FF, 0x808080};
-    std::vector<double> kesesek;
-    int elcsuszas = 0;
-    for (unsigned long szin : szinek) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(23 + 17 * elcsuszas++));
+    std::vector<double> delays;
+    int shift = 0;
+    for (unsigned long colour : colours) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(23 + 17 * shift++));
         hline(vscreen, 0, 300, KEPERNYO_W - 1,
-              makecol((szin >> 16) & 255, (szin >> 8) & 255, szin & 255));
+              makecol((colour >> 16) & 255, (colour >> 8) & 255, colour & 255));
         const auto t0 = Clock::now();
         vscreen_kirajzol();
-        while (szerver_pixel(400, 300) != szin && ms_since(t0) < 1000)
+        while (server_pixel(400, 300) != colour && ms_since(t0) < 1000)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        kesesek.push_back(ms_since(t0));
+        delays.push_back(ms_since(t0));
     }
-    EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0) << "a frame waited for the safety net";
-    EXPECT_LT(*std::max_element(kesesek.begin(), kesesek.end()), 1000.0) << "a frame never arrived";
+    EXPECT_LT(median(delays), HATTERSZAL_TARTALEK_MS / 5.0) << "a frame waited for the safety net";
+    EXPECT_LT(*std::max_element(delays.begin(), delays.end()), 1000.0) << "a frame never arrived";
 }
 
 // The pointer moved by another client: the program's pointer follows within
 // a few milliseconds, not at the thread's next turn.
-TEST_F(Kapcsolat, ABemenetAzonnalMegerkezik)
+TEST_F(Connection, InputArrivesAtOnce)
 {
     // The library drops the first motions after a warp of its own (it warps
     // the pointer as it starts): a few small moves first, until it follows.
-    bool kovet = false;
-    for (int i = 0; i < 20 && !kovet; i++) {
-        XWarpPointer(masik_, None, _xwin.window, 0, 0, 0, 0, 10 + i, 10);
-        XFlush(masik_);
+    bool follows = false;
+    for (int i = 0; i < 20 && !follows; i++) {
+        XWarpPointer(other_, None, _xwin.window, 0, 0, 0, 0, 10 + i, 10);
+        XFlush(other_);
         const auto t0 = Clock::now();
-        while (!(kovet = mouse_x == 10 + i && mouse_y == 10) && ms_since(t0) < 200)
+        while (!(follows = mouse_x == 10 + i && mouse_y == 10) && ms_since(t0) < 200)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ASSERT_TRUE(kovet) << "the pointer never followed";
-    std::vector<double> kesesek;
+    ASSERT_TRUE(follows) << "the pointer never followed";
+    std::vector<double> delays;
     for (int i = 0; i < 7; i++) {
         std::this_thread::sleep_for(std::chrono::milliseconds(23 + 17 * i));
         const int x = 100 + 70 * i, y = 50 + 40 * i;
         const auto t0 = Clock::now();
-        XWarpPointer(masik_, None, _xwin.window, 0, 0, 0, 0, x, y);
-        XFlush(masik_);
+        XWarpPointer(other_, None, _xwin.window, 0, 0, 0, 0, x, y);
+        XFlush(other_);
         while ((mouse_x != x || mouse_y != y) && ms_since(t0) < 1000)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
-        kesesek.push_back(ms_since(t0));
+        delays.push_back(ms_since(t0));
         EXPECT_EQ(mouse_x, x);
         EXPECT_EQ(mouse_y, y);
     }
-    EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0) << "input waited for the safety net";
+    EXPECT_LT(median(delays), HATTERSZAL_TARTALEK_MS / 5.0) << "input waited for the safety net";
 }
 
 // The same thread made blind to the server: it watches a pipe that never
 // has anything to read in place of the connection. Input then reaches the
 // program only through another thread's X call that reads it into Xlib's
 // queue, and that thread's notice that it did so (or the safety net).
-class ForeignRead : public Kapcsolat {
+class ForeignRead : public Connection {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(pipe(csonak_), 0);
-        hatterszal_kapcsolat(csonak_[0]);
-        Kapcsolat::SetUpTestSuite();
+        ASSERT_EQ(pipe(pipe_fds_), 0);
+        hatterszal_kapcsolat(pipe_fds_[0]);
+        Connection::SetUpTestSuite();
     }
     static void TearDownTestSuite()
     {
-        Kapcsolat::TearDownTestSuite();
+        Connection::TearDownTestSuite();
         hatterszal_kapcsolat(-1);
-        close(csonak_[0]);
-        close(csonak_[1]);
+        close(pipe_fds_[0]);
+        close(pipe_fds_[1]);
     }
-    static int csonak_[2];
+    static int pipe_fds_[2];
 };
 
-int ForeignRead::csonak_[2] = {-1, -1};
+int ForeignRead::pipe_fds_[2] = {-1, -1};
 
 // The pointer moved by another client, its event read into Xlib's queue by
 // this thread, then a frame drawn: the input thread takes its turn at once,
@@ -169,8 +169,8 @@ TEST_F(ForeignRead, InputAnotherThreadQueuedArrivesAtOnce)
     // pointer. The time from the draw, in ms, or -1 when the move never
     // reached the queue.
     auto move = [](int x, int y) {
-        XWarpPointer(masik_, None, _xwin.window, 0, 0, 0, 0, x, y);
-        XSync(masik_, False);
+        XWarpPointer(other_, None, _xwin.window, 0, 0, 0, 0, x, y);
+        XSync(other_, False);
         const auto sent = Clock::now();
         bool queued = false;
         while (!queued && ms_since(sent) < 1000) {
@@ -187,20 +187,20 @@ TEST_F(ForeignRead, InputAnotherThreadQueuedArrivesAtOnce)
         return ms_since(t0);
     };
     // The library drops the first motions after a warp of its own.
-    bool kovet = false;
-    for (int i = 0; i < 20 && !kovet; i++)
-        kovet = move(10 + i, 10) >= 0 && mouse_x == 10 + i && mouse_y == 10;
-    ASSERT_TRUE(kovet) << "the pointer never followed";
-    std::vector<double> kesesek;
+    bool follows = false;
+    for (int i = 0; i < 20 && !follows; i++)
+        follows = move(10 + i, 10) >= 0 && mouse_x == 10 + i && mouse_y == 10;
+    ASSERT_TRUE(follows) << "the pointer never followed";
+    std::vector<double> delays;
     for (int i = 0; i < 7; i++) {
         const int x = 100 + 70 * i, y = 50 + 40 * i;
         const double ms = move(x, y);
         ASSERT_GE(ms, 0) << "the move never reached the program's connection";
-        kesesek.push_back(ms);
+        delays.push_back(ms);
         EXPECT_EQ(mouse_x, x);
         EXPECT_EQ(mouse_y, y);
     }
-    EXPECT_LT(median(kesesek), HATTERSZAL_TARTALEK_MS / 5.0)
+    EXPECT_LT(median(delays), HATTERSZAL_TARTALEK_MS / 5.0)
         << "input another thread had queued waited for the safety net";
 }
 
