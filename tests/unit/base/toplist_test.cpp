@@ -83,7 +83,7 @@ TEST_F(TopListFile, ReadsBadAndShortFiles)
         {"CRLF lines", "A 3\r\nB 2\r\nC 1\r\n", {{"A", 3}, {"B", 2}, {"C", 1}}},
         {"short file", "A 3\n", {{"A", 3}}},
         {"empty file", "", {}},
-        {"long name", long_name + " 77\nB 1\n", {{std::string(20, 'Q'), 77}, {"B", 1}}},
+        {"long name", long_name + " 77\nB 1\n", {{std::string(NEV_MAX, 'Q'), 77}, {"B", 1}}},
         {"negative and overflowing", "A -5\nB 99999999999999\nC -99999999999999\n",
          {{"A", -5}, {"B", 2147483647}, {"C", -2147483647 - 1}}},
         {"a name without a score at the end", "A 3\nB\n", {{"A", 3}}},

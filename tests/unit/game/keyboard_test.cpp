@@ -43,8 +43,8 @@ TEST_F(Keyboard, PlacesThatTellTheLayout)
         EXPECT_STREQ(betu_tov(h.i), h.stem);
         EXPECT_EQ(x[h.i].x, h.x) << h.stem;
         EXPECT_EQ(x[h.i].y, h.y) << h.stem;
-        EXPECT_EQ(x[h.i].xmax, h.x + 35) << h.stem;
-        EXPECT_EQ(x[h.i].ymax, h.y + 35) << h.stem;
+        EXPECT_EQ(x[h.i].xmax, h.x + KEY_SIZE) << h.stem;
+        EXPECT_EQ(x[h.i].ymax, h.y + KEY_SIZE) << h.stem;
         EXPECT_EQ(x[h.i].allapot, SZABAD);
     }
     // The second row lies exactly under the first, shifted by one key.
@@ -88,7 +88,7 @@ TEST_F(Keyboard, StatePicturesAndTheExtraKeysUnseen)
     EXPECT_EQ(middle(0), picture_colour(0, 1));
     EXPECT_EQ(middle(1), picture_colour(1, 2));
     EXPECT_STREQ(x[1].str, "Data/b2.bmp");
-    // Every picture whole, 35 x 35: its four corners are drawn too.
+    // Every picture whole, KEY_SIZE x KEY_SIZE: its four corners are drawn too.
     for (int i = 0; i < SIMA_BETUK; i++)
         for (int dx : {0, KEY_SIZE - 1})
             for (int dy : {0, KEY_SIZE - 1})

@@ -47,8 +47,8 @@ TEST_F(NameEntry, ItsPasses)
         std::string after;
         bool passed;
     };
-    const std::string nineteen(19, 'X');
-    const std::string twenty(20, 'X');
+    const std::string one_short(NEV_MAX - 1, 'X');
+    const std::string full(NEV_MAX, 'X');
     std::vector<int> abc; // A ... Z, each pressed and let go
     for (int k = KEY_A; k <= KEY_Z; k++) {
         abc.push_back(k);
@@ -74,13 +74,13 @@ TEST_F(NameEntry, ItsPasses)
         {"a held Backspace once", "ABC", {KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE},
          "AB", true},
         {"Backspace on an empty name", "", {KEY_BACKSPACE}, "", true},
-        {"only as far as there is room: the first fits", nineteen, {KEY_B, KEY_A}, nineteen + "B", true},
-        {"at the limit: a letter, a refused letter, Backspace", nineteen,
-         {KEY_A, KEY_A | UP, KEY_B, KEY_BACKSPACE}, nineteen, true},
-        {"nothing after twenty characters", twenty, {KEY_A, KEY_BACKSPACE}, twenty, false},
+        {"only as far as there is room: the first fits", one_short, {KEY_B, KEY_A}, one_short + "B", true},
+        {"at the limit: a letter, a refused letter, Backspace", one_short,
+         {KEY_A, KEY_A | UP, KEY_B, KEY_BACKSPACE}, one_short, true},
+        {"nothing after a full name", full, {KEY_A, KEY_BACKSPACE}, full, false},
         {"other keys write nothing", "", {KEY_COMMA, KEY_MINUS, KEY_F1, KEY_ENTER_PAD}, "", true},
         {"releases only", "", {KEY_A | UP, KEY_BACKSPACE | UP}, "", true},
-        {"the alphabet, up to twenty letters", "", abc, "ABCDEFGHIJKLMNOPQRST", true},
+        {"the alphabet, up to full letters", "", abc, "ABCDEFGHIJKLMNOPQRST", true},
         {"what comes after Enter waits", "", {KEY_K, KEY_ENTER, KEY_L}, "K", true},
     };
     for (const Case &e : cases) {
@@ -180,7 +180,7 @@ TEST_F(NameEntry, WhatCameBeforeEnterCountsWhatCameAfterDoesNot)
 
     // A full name: Enter, however much was typed before it, still ends it.
     key[KEY_ENTER] = 0;
-    std::snprintf(nev, sizeof nev, "%s", std::string(20, 'X').c_str());
+    std::snprintf(nev, sizeof nev, "%s", std::string(NEV_MAX, 'X').c_str());
     for (int i = 0; i < 3 * LEUTES_HELY; i++)
         tap({KEY_A});
     counter2 = 1;
@@ -188,7 +188,7 @@ TEST_F(NameEntry, WhatCameBeforeEnterCountsWhatCameAfterDoesNot)
     leutes_rogzit(KEY_ENTER);
     EXPECT_TRUE(nevmegadas_enter());
     nevmegadas_vege(nev);
-    EXPECT_EQ(std::string(nev), std::string(20, 'X'));
+    EXPECT_EQ(std::string(nev), std::string(NEV_MAX, 'X'));
 }
 
 // Through the spin: one pass per pending tick, each pass using up exactly
@@ -209,14 +209,14 @@ TEST_F(NameEntry, OnePassATick)
     EXPECT_STREQ(nev, "AB");
     EXPECT_EQ(counter2, 0);
 
-    std::snprintf(nev, sizeof nev, "%s", std::string(19, 'X').c_str());
+    std::snprintf(nev, sizeof nev, "%s", std::string(NEV_MAX - 1, 'X').c_str());
     counter2 = 2;
     tap({KEY_A});
     nevmegadas_kor(nev);
     EXPECT_EQ(counter2, 1);
     tap({KEY_B, KEY_BACKSPACE});
     nevmegadas_kor(nev);
-    EXPECT_EQ(std::string(nev), std::string(19, 'X') + "A");
+    EXPECT_EQ(std::string(nev), std::string(NEV_MAX - 1, 'X') + "A");
     EXPECT_EQ(counter2, 1) << "a full name uses no tick";
 }
 
