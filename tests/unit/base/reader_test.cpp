@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@
 namespace {
 
 class Reader : public ScratchFolderTest {};
+
+void ignore_signal(int) {}
 
 // `content` as file "in", read through a Bemenet allowed `bound` bytes.
 class Input {
@@ -77,11 +80,16 @@ TEST_F(Reader, OpensRegularFilesOnlyAndNeverWaits)
     ASSERT_EQ(symlink("/dev/zero", "zero"), 0);
     struct Case {
         const char *path;
+        Link link;
         int error; // 0: opens
     };
     const Case cases[] = {
-        {"plain", 0},        {"link", 0},          {"missing", ENOENT},
-        {"fifo", EINVAL},    {"folder", EINVAL},   {"zero", EINVAL},
+        {"plain", Link::KOVET, 0},          {"link", Link::KOVET, 0},
+        {"missing", Link::KOVET, ENOENT},   {"fifo", Link::KOVET, EINVAL},
+        {"folder", Link::KOVET, EINVAL},    {"zero", Link::KOVET, EINVAL},
+        // The files of a shared folder: a link there is refused, whatever it names.
+        {"plain", Link::NEM_KOVET, 0},      {"link", Link::NEM_KOVET, ELOOP},
+        {"fifo", Link::NEM_KOVET, EINVAL},
     };
     for (const Case &c : cases) {
         // 0: as wanted; 1: opened what it should refuse; 2: refused what it
@@ -94,7 +102,7 @@ TEST_F(Reader, OpensRegularFilesOnlyAndNeverWaits)
             const int before = open_descriptors();
             struct stat st;
             errno = 0;
-            const int fd = kozonseges_nyit(c.path, &st);
+            const int fd = kozonseges_nyit(c.path, &st, c.link);
             const int err = errno;
             if (c.error != 0 && fd >= 0)
                 _exit(1);
@@ -108,8 +116,8 @@ TEST_F(Reader, OpensRegularFilesOnlyAndNeverWaits)
                 close(fd);
             if (open_descriptors() != before)
                 _exit(4);
-            std::FILE *f = szovegfajl_nyit(c.path);
-            if ((f != nullptr) != (c.error == 0))
+            std::FILE *f = c.link == Link::KOVET ? szovegfajl_nyit(c.path) : nullptr;
+            if (c.link == Link::KOVET && (f != nullptr) != (c.error == 0))
                 _exit(5);
             if (f)
                 std::fclose(f);
@@ -117,9 +125,10 @@ TEST_F(Reader, OpensRegularFilesOnlyAndNeverWaits)
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << c.path << ": the open blocked";
-        ASSERT_TRUE(WIFEXITED(status)) << c.path;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << c.path << " (see the codes above)";
+        const char *how = c.link == Link::KOVET ? " (a link followed)" : " (no link followed)";
+        ASSERT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) << c.path << how << ": the open blocked";
+        ASSERT_TRUE(WIFEXITED(status)) << c.path << how;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.path << how << " (see the codes above)";
     }
 }
 
@@ -220,5 +229,47 @@ TEST_F(Reader, IntegersClampAndLeaveTheRestUnread)
         EXPECT_EQ(egesz_olvas(in.get(), &value), c.ok) << c.label;
         EXPECT_EQ(value, c.value) << c.label;
         EXPECT_EQ(tokens(in.get(), 16), c.rest) << c.label << ": what is left";
+    }
+}
+
+// A read of n bytes gives fewer only at the end of the file: not when the
+// bytes come in pieces, nor when a signal interrupts the wait for the next
+// piece. The bounded read of a whole file stops at its bound to the byte.
+TEST_F(Reader, ReadsUpToTheCountAcrossPiecesAndSignals)
+{
+    struct sigaction handler {}, old_handler;
+    handler.sa_handler = ignore_signal; // no SA_RESTART: the wait ends with EINTR
+    ASSERT_EQ(sigaction(SIGUSR1, &handler, &old_handler), 0);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(fds[0]);
+        (void)!write(fds[1], "abc", 3);
+        usleep(50 * 1000);
+        kill(getppid(), SIGUSR1);
+        usleep(50 * 1000);
+        (void)!write(fds[1], "def", 3);
+        _exit(0);
+    }
+    close(fds[1]);
+    char buf[10] = {};
+    const ssize_t n = olvas_amennyi(fds[0], buf, sizeof buf);
+    close(fds[0]);
+    waitpid(writer, nullptr, 0);
+    sigaction(SIGUSR1, &old_handler, nullptr);
+    EXPECT_EQ(n, 6);
+    EXPECT_EQ(std::string(buf, n > 0 ? static_cast<std::size_t>(n) : 0), "abcdef");
+
+    const std::string long_file(10000, 'z');
+    write_file("long", long_file);
+    for (long long bound : {4LL, 4096LL, 5000LL, 20000LL}) {
+        Leiro fd;
+        fd.fd = open("long", O_RDONLY);
+        ASSERT_GE(fd.fd, 0);
+        std::string got;
+        ASSERT_TRUE(mind_olvas(fd.fd, bound, &got)) << bound;
+        EXPECT_EQ(got, long_file.substr(0, static_cast<std::size_t>(bound))) << bound;
     }
 }

@@ -11,7 +11,7 @@ using KeyPresses = AllegroTest;
 
 namespace {
 
-constexpr int UP = 0x80; // a release: the scancode with its top bit set
+constexpr int UP = LEUTES_ELENGEDES; // a release: the scancode with its top bit set
 
 // Every unread press, oldest first.
 std::vector<int> all_unread()

@@ -18,7 +18,7 @@ using NameEntry = AllegroTest;
 
 namespace {
 
-constexpr int UP = 0x80; // a release
+constexpr int UP = LEUTES_ELENGEDES; // a release
 
 // Presses and releases in the order given.
 void events(const std::vector<int> &codes)
