@@ -1,6 +1,6 @@
 // The crash-safe replacement of the top list: the old list kept whole when
-// a write fails or is killed, links followed only where they can be
-// trusted, the owner, group and mode kept, and no leftovers.
+// a write fails or is killed, the owner, group and mode kept, and a writer
+// that came first told of.
 #include "toplist_files.h"
 
 #include "file_replace.h"
@@ -95,67 +95,14 @@ TEST_F(FileReplace, AKilledWriteLeavesAWholeList)
     }
 }
 
-// A writer killed in the middle leaves its temporary file; the next write
-// under the lock removes every such leftover.
-TEST_F(FileReplace, KilledWritersLeftoversAreRemoved)
-{
-    Toplista t;
-    write_file("top.top", HUNDRED_TO_TEN);
-    toplista_olvas("top.top", t);
-    int left = 0;
-    for (int round = 0; round < 30 && left < 3; round++) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (std::freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(2);
-            for (;;)
-                toplista_ir("top.top", t);
-        }
-        usleep(1000 + (round * 797) % 9000);
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        left = count_matching_names(".", "top.top.tmp-??????") >= 3 ? 3 : 0;
-    }
-    // Leftovers are made by hand when the kills happened to miss every write.
-    for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})
-        write_file(n, "half");
-    ASSERT_TRUE(toplista_frissit("top.top", "UJ", 85));
-    EXPECT_EQ(names_in("."), "top.top top.top.lock ");
-}
 
-// The win of "UJ" with 85 in the list's folder as it may be found: links,
-// read-only folders and lists, special files, other users' files, the
-// umask, and leftovers. (The rows about the lock and pending files are the
-// lock's tests.)
+// The win of "UJ" with 85 in the list's folder as it may be found:
+// read-only folders and lists, special files, other users' lists, a list
+// with two names, the umask. (Links at the list's place and leftovers are
+// the file names' tests; the lock and pending files are the lock's.)
 TEST_F(FileReplace, WriteEnvironment)
 {
     const std::vector<WriteRow> rows = {
-        {"link at the list's place", false, false, [] {
-             mkdir("k/real", 0755);
-             write_file("k/real/top.top", HUNDRED_TO_TEN);
-             ASSERT_EQ(symlink("real/top.top", "k/top.top"), 0);
-         }, true, 0, [] {
-             struct stat st;
-             ASSERT_EQ(lstat("k/top.top", &st), 0);
-             EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link was replaced";
-             EXPECT_EQ(read_file("k/real/top.top"), AFTER_UJ_85);
-             EXPECT_EQ(names_in("k/real"), "top.top top.top.lock ");
-             EXPECT_EQ(names_in("k"), "real top.top ");
-         }},
-        {"one-letter link", false, false, [] {
-             write_file("k/t", HUNDRED_TO_TEN);
-             ASSERT_EQ(symlink("t", "k/top.top"), 0);
-         }, true, 0, [] { EXPECT_EQ(read_file("k/t"), AFTER_UJ_85); }},
-        {"link to a target not there yet", false, false, [] {
-             mkdir("k/real", 0755);
-             ASSERT_EQ(symlink("real/top.top", "k/top.top"), 0);
-         }, true, 0, [] {
-             struct stat st;
-             ASSERT_EQ(lstat("k/top.top", &st), 0);
-             EXPECT_TRUE(S_ISLNK(st.st_mode));
-             EXPECT_EQ(read_file("k/real/top.top").substr(0, 6), "UJ 85\n");
-         }},
         // The read-only folders are 0555: the player cannot write them,
         // whether the tests run as root (the write as "nobody") or as the owner.
         {"writable list in a read-only folder", false, true, [] {
@@ -208,16 +155,6 @@ TEST_F(FileReplace, WriteEnvironment)
              ASSERT_EQ(lstat("k/top.top", &st), 0);
              EXPECT_TRUE(S_ISLNK(st.st_mode));
          }},
-        {"another user's link at the list's place", true, true, [] {
-             write_file("k/own", "secret\n");
-             ASSERT_EQ(chown("k/own", 65534, 65534), 0);
-             chmod("k/own", 0600);
-             ASSERT_EQ(symlink("own", "k/top.top"), 0);
-             ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
-         }, false, 1, [] {
-             EXPECT_EQ(read_file("k/own"), "secret\n");
-             EXPECT_EQ(names_in("k"), "own top.top ");
-         }},
         {"the list keeps its owner and group", true, false, [] {
              write_file("k/top.top", HUNDRED_TO_TEN);
              ASSERT_EQ(chown("k/top.top", OTHER_USER, OTHER_GROUP), 0);
@@ -262,20 +199,6 @@ TEST_F(FileReplace, WriteEnvironment)
          }, [] {
              umask(027);
              return toplista_frissit("k/top.top", "UJ", 85) && toplista_frissit("k/old.top", "UJ", 85);
-         }},
-        {"leftover temporary files", false, false, [] {
-             write_file("k/top.top", HUNDRED_TO_TEN);
-             write_file("k/top.top.tmp-AbC123", "A 1\n");
-             write_file("k/top.top.tmp-Zz9Zz9", "A 1\n");
-             write_file("k/top.top.tmp-toolong", "A 1\n");
-             write_file("k/top.top.backup", "A 1\n");
-             write_file("k/other.top.tmp-AbC123", "A 1\n");
-             hold_during_write("k/top.top.tmp-Held00"); // a live writer's
-         }, true, 0, [] {
-             EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
-             EXPECT_EQ(names_in("k"), "other.top.tmp-AbC123 top.top top.top.backup "
-                                      "top.top.lock top.top.tmp-Held00 "
-                                      "top.top.tmp-toolong ");
          }},
     };
     run_write_rows(folder, rows);
@@ -346,43 +269,7 @@ TEST_F(FileReplace, WriteWithStandardInputClosedLeavesNothingOpen)
     ASSERT_TRUE(remove_tree("top.top.lock"));
 }
 
-// Writing a whole list follows the same rule as an update: another user's
-// link at the list's place is not followed, and the write says it failed.
-TEST_F(FileReplace, WholeListWriteDoesNotFollowAnotherUsersLink)
-{
-    std::string why;
-    if (!other_user_possible(&why))
-        GTEST_SKIP() << why;
-    ASSERT_TRUE(remove_tree("k"));
-    ASSERT_EQ(mkdir("k", 0777), 0);
-    write_file("k/own", "secret\n");
-    ASSERT_EQ(symlink("own", "k/top.top"), 0);
-    ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
-    Toplista t;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(toplista_ir("k/top.top", t));
-    const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(read_file("k/own"), "secret\n");
-    ASSERT_TRUE(remove_tree("k"));
-}
 
-// A link whose target is as long as a link's target can be (4,095 bytes) is
-// followed like any other of the player's own. (No file can be made beside
-// a name that long, so it is only read.)
-TEST_F(FileReplace, LongestLinkTargetIsFollowed)
-{
-    write_file("t", HUNDRED_TO_TEN);
-    std::string target;
-    for (int i = 0; i < 2047; i++)
-        target += "./";
-    target += "t";
-    ASSERT_EQ(target.size(), 4095u);
-    ASSERT_EQ(symlink(target.c_str(), "top.top"), 0) << std::strerror(errno);
-    Toplista t;
-    toplista_olvas("top.top", t);
-    EXPECT_EQ(entries(t), entries_of_text(HUNDRED_TO_TEN));
-}
 
 namespace {
 
