@@ -2,6 +2,7 @@
 // keeps them, and the results other copies left waiting.
 #include "toplist_files.h"
 
+#include "file_replace.h"
 #include "lock.h"
 #include "toplist.h"
 
@@ -94,13 +95,14 @@ TEST_F(TopListFile, ReadsBadAndShortFiles)
         {"UTF-8 BOM at the start", "\xef\xbb\xbf" "A 3\nB 2\n", {{"A", 3}, {"B", 2}}},
         {"a name that begins like a BOM", "\xef\xbb" "A 3\nB 2\n", {{"\xef\xbb" "A", 3}, {"B", 2}}},
         {"BOM in the second line", "A 3\n\xef\xbb\xbf" "B 2\n", {{"A", 3}, {"\xef\xbb\xbf" "B", 2}}},
-        // Reading stops after 1 MiB: what comes after a 2 MiB token is never reached.
-        {"a line after a 2 MiB token", std::string(2 << 20, 'x') + " B 5\n", {}},
+        // Reading stops after CSERE_KORLAT (1 MiB): what comes after a token
+        // twice that long is never reached.
+        {"a line after a token twice the bound", std::string(2 * CSERE_KORLAT, 'x') + " B 5\n", {}},
         // The bound is exact: the byte just past it is not read.
-        {"a name, then spaces up to exactly 1 MiB, then the score",
-         "A" + std::string((1 << 20) - 1, ' ') + "9\n", {}},
+        {"a name, then spaces up to exactly the bound, then the score",
+         "A" + std::string(CSERE_KORLAT - 1, ' ') + "9\n", {}},
         {"the score is the bound's last byte",
-         "A" + std::string((1 << 20) - 2, ' ') + "9\n", {{"A", 9}}},
+         "A" + std::string(CSERE_KORLAT - 2, ' ') + "9\n", {{"A", 9}}},
     };
     for (const Case &c : cases) {
         // Through the file, and straight from an open stream: the file's
