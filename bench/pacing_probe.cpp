@@ -127,8 +127,10 @@ int main(int argc, char **argv)
     // once, so that every timer a session would have is installed.
     Jatek j;
     jatek_kezdes(j);
-    Nev nev;
+    Nevbevitel nev{};
     nevmegadas_kezdes(nev);
+    Vegkep veg{};
+    vegkepernyo_kezdes(veg);
     Menu m{};
     menu_kezdes(m);
     Toplap t{};
@@ -144,7 +146,7 @@ int main(int argc, char **argv)
     const Kepernyo kepernyok[] = {
         {"menu", &menu, menuf, MENU_PERIODUS, [&] { menu_kor(m); }},
         {"game", &counter, szamlalo, JATEK_PERIODUS, [&] { jatek_kor(j); }},
-        {"win screen", &counter, szamlalo, JATEK_PERIODUS, [] { vegkepernyo_kor(nyertes_lepes); }},
+        {"win screen", &counter, szamlalo, JATEK_PERIODUS, [&] { vegkepernyo_kor(veg, nyertes_lepes); }},
         {"name entry", &counter2, szamlalo2, JATEK_PERIODUS, [&] { nevmegadas_kor(nev); }},
         {"top list", &menu, menuf, MENU_PERIODUS, [&] { topf_kor(t); }},
     };

@@ -117,14 +117,16 @@ BENCHMARK(BM_Blit);
 void BM_NyertesLepes(benchmark::State &state)
 {
     jatek_kep();
-    menetek(state, false, nyertes_lepes);
+    Vegkep v{};
+    menetek(state, false, [&] { nyertes_lepes(v); });
 }
 BENCHMARK(BM_NyertesLepes);
 
 void BM_VesztesLepes(benchmark::State &state)
 {
     jatek_kep();
-    menetek(state, false, vesztes_lepes);
+    Vegkep v{};
+    menetek(state, false, [&] { vesztes_lepes(v); });
 }
 BENCHMARK(BM_VesztesLepes);
 
@@ -132,10 +134,11 @@ BENCHMARK(BM_VesztesLepes);
 void BM_NyertesUjra(benchmark::State &state)
 {
     jatek_kep();
+    Vegkep v{};
     for (int n = 0; n < 60; n++)
-        nyertes_lepes();
+        nyertes_lepes(v);
     const unsigned long vegso = kepkocka();
-    menetek(state, true, nyertes_lepes);
+    menetek(state, true, [&] { nyertes_lepes(v); });
     if (kepkocka() != vegso)
         state.SkipWithError("the fade had not come to its end");
 }
@@ -195,7 +198,7 @@ BENCHMARK(BM_TopfUjra);
 
 void nev_menet(benchmark::State &state, bool ujra)
 {
-    Nev nev = "";
+    Nevbevitel nev{};
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     nevmegadas_kezdes(nev);

@@ -9,73 +9,57 @@
 // and the loss's.
 constexpr int NYERT_X = 100, VESZTETT_X = 200, UZENET_Y = 250;
 
-// A step of a fade is a function of the frame alone. When a step left the
-// frame it was given as it was (the fade has come to its end), the same
-// step on that frame gives it again: while the screen shows that frame,
-// it is shown again instead of faded again.
-static unsigned long vegso_kocka = 0;
-static void (*vegso_lepes)() = nullptr;
-
-static bool vegso(void (*lepes)())
+// After a step: the frame is noted as final only when the step left it as
+// it was (its number is still `elotte`); otherwise the next step fades it.
+static void megjegyez(Vegkep &v, void (*lepes)(Vegkep &), unsigned long elotte)
 {
-    if (vegso_lepes != lepes || vegso_kocka != kepkocka())
-        return false;
-    vscreen_ujra();
-    return true;
+    if (v.kocka == elotte)
+        v.lepes = lepes;
+    else
+        v.kocka = 0;
 }
 
-static void megjegyez(void (*lepes)(), unsigned long elotte, unsigned long utana)
-{
-    if (utana == elotte) {
-        vegso_kocka = utana;
-        vegso_lepes = lepes;
-    }
-}
+void vegkepernyo_kezdes(Vegkep &v) { v = Vegkep{}; }
 
-void vegkepernyo_kezdes()
+void nyertes_lepes(Vegkep &v)
 {
-    vegso_kocka = 0;
-    vegso_lepes = nullptr;
-}
-
-void nyertes_lepes()
-{
-    if (vegso(nyertes_lepes))
-        return;
     const unsigned long elotte = kepkocka();
-    feherites(vscreen);
-    // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
-    textout_hack(vscreen, font, NYERT_X, UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
-    megjegyez(nyertes_lepes, elotte, vscreen_kirajzol());
+    kocka_mutat(v.kocka, v.lepes == nyertes_lepes, [] {
+        feherites(vscreen);
+        // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
+        textout_hack(vscreen, font, NYERT_X, UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
+    });
+    megjegyez(v, nyertes_lepes, elotte);
 }
 
-void vesztes_lepes()
+void vesztes_lepes(Vegkep &v)
 {
-    if (vegso(vesztes_lepes))
-        return;
     const unsigned long elotte = kepkocka();
-    sotetites(vscreen);
-    textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, UZENET_Y, feher(), -1);
-    megjegyez(vesztes_lepes, elotte, vscreen_kirajzol());
+    kocka_mutat(v.kocka, v.lepes == vesztes_lepes, [] {
+        sotetites(vscreen);
+        textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, UZENET_Y, feher(), -1);
+    });
+    megjegyez(v, vesztes_lepes, elotte);
 }
 
-void vegkepernyo_kor(void (*lepes)())
+void vegkepernyo_kor(Vegkep &v, void (*lepes)(Vegkep &))
 {
     if (counter > 0) {
-        lepes();
+        lepes(v);
         counter -= 1;
     }
     tikkre_var({&counter});
 }
 
-void vegkepernyo_vege() {}
+void vegkepernyo_vege(Vegkep &) {}
 
-static void vegkepernyo(void (*lepes)())
+static void vegkepernyo(void (*lepes)(Vegkep &))
 {
-    vegkepernyo_kezdes();
+    Vegkep v{};
+    vegkepernyo_kezdes(v);
     while (!key[KEY_ESC] && !bezaras)
-        vegkepernyo_kor(lepes);
-    vegkepernyo_vege();
+        vegkepernyo_kor(v, lepes);
+    vegkepernyo_vege(v);
 }
 
 void nyertes_kepernyo() { vegkepernyo(nyertes_lepes); }

@@ -149,7 +149,8 @@ void jatek_lepes(Jatek &j)
 static void rogzites(Jatek &j)
 {
     j.rogzitve = true;
-    nevmegadas(j.nev);
+    Nevbevitel n;
+    std::snprintf(j.nev, sizeof j.nev, "%s", nevmegadas(n));
     if (bezaras)
         return; // the window was closed during the entry: nothing is written on the way out
     // The result is saved first: a standard output nobody reads must not cost it.

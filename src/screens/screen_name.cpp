@@ -55,48 +55,39 @@ static void leutesek_beir(Nev &nev)
     }
 }
 
-// The name the last composed frame showed, and that frame's number
-// (kepkocka): the frame is made of the name alone.
-static Nev rajzolt_nev;
-static unsigned long rajzolt_kocka = 0;
-
-void nevmegadas_kezdes(Nev &nev)
+void nevmegadas_kezdes(Nevbevitel &n)
 {
-    nev[0] = '\0';
+    n = Nevbevitel{};
     leutes_torol();
-    rajzolt_kocka = 0;
 }
 
-bool nevmegadas_lepes(Nev &nev)
+bool nevmegadas_lepes(Nevbevitel &n)
 {
-    if (std::strlen(nev) >= NEV_MAX) {
+    if (std::strlen(n.nev) >= NEV_MAX) {
         clear_bitmap(vscreen);
         kepernyo_erintve(); // the back buffer no longer holds the frame shown
-        leutesek_beir(nev); // drops what was typed, so that an Enter press is seen however much came before
+        leutesek_beir(n.nev); // drops what was typed, so that an Enter press is seen however much came before
         return false;
     }
-    leutesek_beir(nev);
-    if (rajzolt_kocka == kepkocka() && std::strcmp(nev, rajzolt_nev) == 0) {
-        vscreen_ujra();
-        return true;
-    }
-    clear_bitmap(vscreen);
-    // The box holds 21 characters of the 8-pixel font, with 4 pixels round them.
-    rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, feher());
-    textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, feher(), -1);
-    textprintf_ex(vscreen, font, NEV_X, NEV_Y, feher(), -1, "%s", nev);
-    std::memcpy(rajzolt_nev, nev, sizeof rajzolt_nev);
-    rajzolt_kocka = vscreen_kirajzol();
+    leutesek_beir(n.nev);
+    kocka_mutat(n.kocka, std::strcmp(n.nev, n.rajzolt) == 0, [&] {
+        clear_bitmap(vscreen);
+        // The box holds 21 characters of the 8-pixel font, with 4 pixels round them.
+        rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, feher());
+        textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, feher(), -1);
+        textprintf_ex(vscreen, font, NEV_X, NEV_Y, feher(), -1, "%s", n.nev);
+        std::memcpy(n.rajzolt, n.nev, sizeof n.rajzolt);
+    });
     return true;
 }
 
-void nevmegadas_kor(Nev &nev)
+void nevmegadas_kor(Nevbevitel &n)
 {
     // A full name leaves its tick pending: from then on only Enter matters.
-    if (counter2 > 0 && nevmegadas_lepes(nev))
+    if (counter2 > 0 && nevmegadas_lepes(n))
         counter2 -= 1;
     // Then only a key event matters: a full name never uses its pending tick.
-    if (std::strlen(nev) < NEV_MAX)
+    if (std::strlen(n.nev) < NEV_MAX)
         tikkre_var({&counter2});
     else
         tikkre_var({});
@@ -104,13 +95,13 @@ void nevmegadas_kor(Nev &nev)
 
 bool nevmegadas_enter() { return key[KEY_ENTER] || leutes_varakozik(KEY_ENTER); }
 
-void nevmegadas_vege(Nev &nev) { leutesek_beir(nev); }
+void nevmegadas_vege(Nevbevitel &n) { leutesek_beir(n.nev); }
 
-const char *nevmegadas(Nev &nev)
+const char *nevmegadas(Nevbevitel &n)
 {
-    nevmegadas_kezdes(nev);
+    nevmegadas_kezdes(n);
     while (!nevmegadas_enter() && !bezaras)
-        nevmegadas_kor(nev);
-    nevmegadas_vege(nev);
-    return nev;
+        nevmegadas_kor(n);
+    nevmegadas_vege(n);
+    return n.nev;
 }

@@ -10,21 +10,29 @@
 
 using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
 
+// The name entry: the name typed so far and the frame the last composing
+// pass showed, which is made of the name alone.
+struct Nevbevitel {
+    Nev nev;
+    Nev rajzolt;         // the name that frame showed,
+    unsigned long kocka; // and its number (kepkocka)
+};
+
 // Set-up: an empty name; only presses from now on count. Nothing is loaded,
 // so there is no tear-down of pictures.
-void nevmegadas_kezdes(Nev &nev);
+void nevmegadas_kezdes(Nevbevitel &n);
 // One pass: the presses since the last pass in the order pressed (a name key
 // appends, Backspace removes one), up to an Enter press; draws and shows the
 // box. Returns false, without drawing, once the name is full.
-bool nevmegadas_lepes(Nev &nev);
+bool nevmegadas_lepes(Nevbevitel &n);
 // One turn of the loop: a pass on a pending tick; a pass that ran uses up its
 // tick. Then the wait for the next tick, or with a full name for a key (--low-power only).
-void nevmegadas_kor(Nev &nev);
+void nevmegadas_kor(Nevbevitel &n);
 // Whether Enter ends the entry: pressed since the set-up, or held now.
 bool nevmegadas_enter();
 // The end: the presses typed before Enter that no pass has taken yet.
-void nevmegadas_vege(Nev &nev);
+void nevmegadas_vege(Nevbevitel &n);
 // Runner: until Enter (or the window is closed); returns the name.
-const char *nevmegadas(Nev &nev);
+const char *nevmegadas(Nevbevitel &n);
 
 #endif

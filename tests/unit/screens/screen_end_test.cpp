@@ -16,8 +16,9 @@ using EndScreens = AllegroTest;
 
 TEST_F(EndScreens, MessagesAtEveryStep)
 {
+    Vegkep v{};
     clear_to_color(vscreen, makecol(100, 100, 100));
-    nyertes_lepes();
+    nyertes_lepes(v);
     // The win message, near-black and three times enlarged, at (100, 250).
     EXPECT_EQ(getpixel(vscreen, 99, 260), makecol(105, 105, 105));
     int glyphs = 0;
@@ -28,7 +29,7 @@ TEST_F(EndScreens, MessagesAtEveryStep)
     EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600));
 
     clear_to_color(vscreen, makecol(100, 100, 100));
-    vesztes_lepes();
+    vesztes_lepes(v);
     const OwnedBitmap want = new_bitmap(800, 600);
     clear_to_color(want.get(), makecol(95, 95, 95));
     textout_ex(want.get(), font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
@@ -42,15 +43,17 @@ TEST_F(EndScreens, OneTickOneStep)
 {
     struct Case {
         const char *label;
-        void (*step)();
+        void (*step)(Vegkep &);
         int grey_step; // the grey level's change per step
     };
     const Case cases[] = {{"win", nyertes_lepes, 5}, {"loss", vesztes_lepes, -5}};
     for (const Case &c : cases) {
         clear_to_color(vscreen, makecol(100, 100, 100));
         counter = 2;
+        Vegkep v{};
+        vegkepernyo_kezdes(v);
         for (int turn = 1; turn <= 3; turn++) {
-            vegkepernyo_kor(c.step);
+            vegkepernyo_kor(v, c.step);
             const int steps = std::min(turn, 2);
             const int grey = 100 + steps * c.grey_step;
             EXPECT_EQ(counter, 2 - steps) << c.label << ", turn " << turn;
@@ -67,7 +70,7 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
     write_all_test_pictures();
     struct Case {
         const char *label;
-        void (*step)();
+        void (*step)(Vegkep &);
         std::function<void(BITMAP *)> by_hand; // one step, done by hand
     };
     const Case cases[] = {
@@ -83,6 +86,8 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
          }},
     };
     for (const Case &c : cases) {
+        Vegkep v{};
+        vegkepernyo_kezdes(v);
         for (int y = 0; y < 600; y++)
             hline(vscreen, 0, y, 799, makecol(y % 256, (7 * y) % 256, 128));
         vscreen_kirajzol();
@@ -94,7 +99,7 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
         for (int n = 1; n <= 60; n++) {
             if (n > 55)
                 putpixel(screen, MARK_X, MARK_Y, mark_colour());
-            c.step();
+            c.step(v);
             if (n > 55) {
                 shown_again += getpixel(screen, MARK_X, MARK_Y) == mark_colour();
                 putpixel(screen, MARK_X, MARK_Y, getpixel(vscreen, MARK_X, MARK_Y));
@@ -110,5 +115,7 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
 // With --low-power a turn of an end screen sleeps until the game's tick.
 TEST_F(EndScreens, LowPowerTurnSleepsUntilItsTick)
 {
-    expect_turn_sleeps_until_its_tick("end screen", [] { vegkepernyo_kor(nyertes_lepes); }, &counter);
+    Vegkep v{};
+    vegkepernyo_kezdes(v);
+    expect_turn_sleeps_until_its_tick("end screen", [&] { vegkepernyo_kor(v, nyertes_lepes); }, &counter);
 }

@@ -85,13 +85,13 @@ TEST_F(NameEntry, ItsPasses)
     };
     for (const Case &e : cases) {
         leutes_alaphelyzet();
-        Nev nev;
-        std::snprintf(nev, sizeof nev, "%s", e.before.c_str());
+        Nevbevitel entry{};
+        std::snprintf(entry.nev, sizeof entry.nev, "%s", e.before.c_str());
         events(e.events);
         clear_to_color(screen, makecol(1, 2, 3));
         kepernyo_erintve();
-        EXPECT_EQ(nevmegadas_lepes(nev), e.passed) << e.label;
-        EXPECT_EQ(std::string(nev), e.after) << e.label;
+        EXPECT_EQ(nevmegadas_lepes(entry), e.passed) << e.label;
+        EXPECT_EQ(std::string(entry.nev), e.after) << e.label;
         // A full name leaves the screen as it was.
         EXPECT_EQ(getpixel(screen, 296, 396), e.passed ? makecol(255, 255, 255) : makecol(1, 2, 3))
             << e.label;
@@ -112,20 +112,20 @@ TEST_F(NameEntry, TheKeysLetters)
         {{KEY_1, KEY_2, KEY_3, KEY_4, KEY_5, KEY_6, KEY_7, KEY_8, KEY_9, KEY_0}, "1234567890"},
     };
     for (const Part &r : parts) {
-        Nev nev;
-        nevmegadas_kezdes(nev);
+        Nevbevitel entry{};
+        nevmegadas_kezdes(entry);
         tap(r.codes);
-        nevmegadas_lepes(nev);
-        EXPECT_STREQ(nev, r.typed);
+        nevmegadas_lepes(entry);
+        EXPECT_STREQ(entry.nev, r.typed);
     }
 }
 
 TEST_F(NameEntry, ScreenAndAnEnterAtOnce)
 {
-    Nev nev;
-    nevmegadas_kezdes(nev);
+    Nevbevitel entry{};
+    nevmegadas_kezdes(entry);
     tap({KEY_K});
-    nevmegadas_lepes(nev);
+    nevmegadas_lepes(entry);
     const OwnedBitmap want = new_bitmap(800, 600);
     clear_bitmap(want.get());
     const int white = makecol(255, 255, 255);
@@ -136,8 +136,8 @@ TEST_F(NameEntry, ScreenAndAnEnterAtOnce)
 
     key[KEY_ENTER] = 1;
     counter2 = 5;
-    std::snprintf(nev, sizeof nev, "%s", "REGI");
-    EXPECT_STREQ(nevmegadas(nev), "");
+    std::snprintf(entry.nev, sizeof entry.nev, "%s", "REGI");
+    EXPECT_STREQ(nevmegadas(entry), "");
     EXPECT_EQ(counter2, 5) << "Enter held at once: no pass runs";
 }
 
@@ -146,49 +146,49 @@ TEST_F(NameEntry, PressesBeforeTheSetUpDoNotCount)
 {
     tap({KEY_A, KEY_B});
     leutes_rogzit(KEY_ENTER);
-    Nev nev;
-    nevmegadas_kezdes(nev);
+    Nevbevitel entry{};
+    nevmegadas_kezdes(entry);
     EXPECT_FALSE(nevmegadas_enter());
     tap({KEY_C});
-    nevmegadas_lepes(nev);
-    EXPECT_STREQ(nev, "C");
+    nevmegadas_lepes(entry);
+    EXPECT_STREQ(entry.nev, "C");
 }
 
 // Enter, pressed or held, ends the entry; what was typed before it and not
 // yet taken by a pass still goes into the name, what came after it does not.
 TEST_F(NameEntry, WhatCameBeforeEnterCountsWhatCameAfterDoesNot)
 {
-    Nev nev;
-    nevmegadas_kezdes(nev);
+    Nevbevitel entry{};
+    nevmegadas_kezdes(entry);
     tap({KEY_T, KEY_E});
-    nevmegadas_lepes(nev);
+    nevmegadas_lepes(entry);
     EXPECT_FALSE(nevmegadas_enter());
     tap({KEY_S, KEY_Z});
     leutes_rogzit(KEY_ENTER);
     tap({KEY_X});
     EXPECT_TRUE(nevmegadas_enter());
-    nevmegadas_vege(nev);
-    EXPECT_STREQ(nev, "TESZ");
+    nevmegadas_vege(entry);
+    EXPECT_STREQ(entry.nev, "TESZ");
 
     // Held, its press not yet recorded: everything recorded is before it.
-    nevmegadas_kezdes(nev);
+    nevmegadas_kezdes(entry);
     tap({KEY_A, KEY_B});
     key[KEY_ENTER] = 1;
     EXPECT_TRUE(nevmegadas_enter());
-    nevmegadas_vege(nev);
-    EXPECT_STREQ(nev, "AB");
+    nevmegadas_vege(entry);
+    EXPECT_STREQ(entry.nev, "AB");
 
     // A full name: Enter, however much was typed before it, still ends it.
     key[KEY_ENTER] = 0;
-    std::snprintf(nev, sizeof nev, "%s", std::string(NEV_MAX, 'X').c_str());
+    std::snprintf(entry.nev, sizeof entry.nev, "%s", std::string(NEV_MAX, 'X').c_str());
     for (int i = 0; i < 3 * LEUTES_HELY; i++)
         tap({KEY_A});
     counter2 = 1;
-    nevmegadas_kor(nev);
+    nevmegadas_kor(entry);
     leutes_rogzit(KEY_ENTER);
     EXPECT_TRUE(nevmegadas_enter());
-    nevmegadas_vege(nev);
-    EXPECT_EQ(std::string(nev), std::string(NEV_MAX, 'X'));
+    nevmegadas_vege(entry);
+    EXPECT_EQ(std::string(entry.nev), std::string(NEV_MAX, 'X'));
 }
 
 // Through the spin: one pass per pending tick, each pass using up exactly
@@ -196,27 +196,27 @@ TEST_F(NameEntry, WhatCameBeforeEnterCountsWhatCameAfterDoesNot)
 // tick pending.
 TEST_F(NameEntry, OnePassATick)
 {
-    Nev nev;
-    nevmegadas_kezdes(nev);
+    Nevbevitel entry{};
+    nevmegadas_kezdes(entry);
     counter2 = 0;
     tap({KEY_A});
-    nevmegadas_kor(nev);
-    EXPECT_STREQ(nev, "") << "no tick, no pass";
+    nevmegadas_kor(entry);
+    EXPECT_STREQ(entry.nev, "") << "no tick, no pass";
     tap({KEY_B});
     counter2 = 3;
     for (int turn = 0; turn < 5; turn++)
-        nevmegadas_kor(nev);
-    EXPECT_STREQ(nev, "AB");
+        nevmegadas_kor(entry);
+    EXPECT_STREQ(entry.nev, "AB");
     EXPECT_EQ(counter2, 0);
 
-    std::snprintf(nev, sizeof nev, "%s", std::string(NEV_MAX - 1, 'X').c_str());
+    std::snprintf(entry.nev, sizeof entry.nev, "%s", std::string(NEV_MAX - 1, 'X').c_str());
     counter2 = 2;
     tap({KEY_A});
-    nevmegadas_kor(nev);
+    nevmegadas_kor(entry);
     EXPECT_EQ(counter2, 1);
     tap({KEY_B, KEY_BACKSPACE});
-    nevmegadas_kor(nev);
-    EXPECT_EQ(std::string(nev), std::string(NEV_MAX - 1, 'X') + "A");
+    nevmegadas_kor(entry);
+    EXPECT_EQ(std::string(entry.nev), std::string(NEV_MAX - 1, 'X') + "A");
     EXPECT_EQ(counter2, 1) << "a full name uses no tick";
 }
 
@@ -226,7 +226,7 @@ TEST_F(NameEntry, OnePassATick)
 TEST_F(NameEntry, IdlePassesShowTheFrameAgain)
 {
     write_all_test_pictures();
-    Nev nev;
+    Nevbevitel entry{};
     const IdleCase cases[] = {
         {"nothing", [] {}, false},
         {"a letter", [] { leutes_rogzit(KEY_A); }, true},
@@ -236,17 +236,17 @@ TEST_F(NameEntry, IdlePassesShowTheFrameAgain)
     check_idle_passes(
         [&] {
             leutes_alaphelyzet();
-            nevmegadas_kezdes(nev);
+            nevmegadas_kezdes(entry);
         },
-        [&] { nevmegadas_lepes(nev); }, cases, std::size(cases));
+        [&] { nevmegadas_lepes(entry); }, cases, std::size(cases));
 }
 
 // With --low-power a turn of the name entry sleeps until its own tick.
 TEST_F(NameEntry, LowPowerTurnSleepsUntilItsTick)
 {
-    Nev nev;
+    Nevbevitel entry{};
     leutes_alaphelyzet();
-    nevmegadas_kezdes(nev);
-    expect_turn_sleeps_until_its_tick("name entry", [&] { nevmegadas_kor(nev); }, &counter2);
-    nevmegadas_vege(nev);
+    nevmegadas_kezdes(entry);
+    expect_turn_sleeps_until_its_tick("name entry", [&] { nevmegadas_kor(entry); }, &counter2);
+    nevmegadas_vege(entry);
 }
