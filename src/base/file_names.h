@@ -12,10 +12,11 @@
 #include <sys/stat.h>
 
 // Where the file really is. A link is followed only when it is this user's
-// own and lies in a folder of this user's: in a folder another user owns or
-// may write, the file must be a regular file, so nobody else's link can send
-// the game's write to a file of their choosing. False, with *cel undefined,
-// for a link not followed (errno EPERM) or a loop of links.
+// own and lies in a folder this user owns: another user's link, or any link
+// in another user's folder, is not followed, so nobody else can send the
+// game's write to a file of their choosing (only this user makes links
+// owned by this user, even in a folder others may write). False, with *cel
+// undefined, for a link not followed (errno EPERM) or a loop of links.
 bool cel_utvonal(const char *fajl, std::string *cel);
 
 // The folder a path lies in, as a path that can be opened ("." for a bare name).

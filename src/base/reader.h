@@ -49,7 +49,7 @@ int kozonseges_nyit(const char *ut, struct stat *st, Link link = Link::KOVET);
 // after a signal: how many, or -1 with errno on an error.
 ssize_t olvas_amennyi(int fd, void *cel, std::size_t n);
 
-// Reads at most `korlat` bytes from fd, appending them to *s.
+// Appends what fd gives to *s until *s holds `korlat` bytes or the file ends.
 bool mind_olvas(int fd, long long korlat, std::string *s);
 
 // The same as a stream; NULL otherwise (errno says why).
