@@ -6,6 +6,7 @@
 #include "keyboard.h"
 #include "kattintas.h"
 #include "leutes.h"
+#include "screen_game.h"
 #include "timers.h"
 
 #include <functional>
@@ -62,7 +63,7 @@ void write_all_test_pictures()
         for (int s = 1; s <= (i < SIMA_BETUK ? 3 : 1); s++)
             write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", 35, 35);
     for (int n = 0; n <= 8; n++)
-        write_test_picture(std::to_string(n) + ".bmp", 100, 175);
+        write_test_picture(std::to_string(n) + ".bmp", EMBER_W, EMBER_H);
     for (const char *name : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",
                             "villam3.bmp", "villam4.bmp", "villam5.bmp", "villam6.bmp",
                             "villam7.bmp"})

@@ -31,13 +31,13 @@ KEY=35
 KEYS_X=50 KEYS_Y=400 KEYS_PER_ROW=18
 # src/game/word.cpp: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
 ROW_X=50 ROW_Y=85
-# src/screens/screen_game.cpp: the stage picture, the score line (8x8 text) and the
+# src/screens/screen_game.h: the stage picture, the score line (8x8 text) and the
 # prompt line; src/game/text.cpp: the verdict of a guess. Both texts are dark.
 STAGE_X=573 STAGE_Y=97 STAGE_W=100 STAGE_H=175
 SCORE_X=500 SCORE_Y=10
 PROMPT_X=100 PROMPT_Y=250
 MESSAGE_X=100 MESSAGE_Y=300
-# src/screens/screen_toplist.cpp: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
+# src/screens/screen_toplist.h: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
 LIST_X=400 LIST_Y=150 LIST_STEP=30 LIST_LINES=10
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

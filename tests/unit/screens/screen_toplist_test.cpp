@@ -40,7 +40,7 @@ TEST_F(TopListScreen, TenLinesInTheirPlace)
                                             "5.  0",       "6.  0",       "7.  0",       "8.  0",
                                             "9.  0",       "10.  0"};
     for (int n = 0; n < 10; n++)
-        textout_ex(want.get(), font, lines[n].c_str(), 400, 150 + 30 * n, white, -1);
+        textout_ex(want.get(), font, lines[n].c_str(), LISTA_X, LISTA_Y + LISTA_SOR * n, white, -1);
     EXPECT_TRUE(same_pixels(vscreen, want.get(), 0, 0, 800, 600));
     EXPECT_TRUE(same_pixels(screen, want.get(), 0, 0, 800, 600));
     topf_vege(t);
