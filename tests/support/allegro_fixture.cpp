@@ -2,6 +2,7 @@
 
 #include "allegro_nodisplay.h"
 
+#include "button.h"
 #include "grafika.h"
 #include "keyboard.h"
 #include "kattintas.h"
@@ -75,7 +76,7 @@ void write_all_test_pictures()
     save_bitmap("Data/menuhatter2.bmp", b.get(), nullptr);
     for (const char *name : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
                             "exit2.bmp", "back1.bmp", "back2.bmp"})
-        write_test_picture(name, 170, 30);
+        write_test_picture(name, GOMB_W, GOMB_H);
 }
 
 void AllegroTest::SetUp()

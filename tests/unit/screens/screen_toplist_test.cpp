@@ -19,7 +19,7 @@ namespace {
 using TopListScreen = AllPicturesTest;
 
 // The colour in the middle of a button: which of its pictures is drawn.
-int button_colour(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
+int button_colour(Gomb g) { return getpixel(vscreen, g.x + GOMB_W / 2, g.y + GOMB_H / 2); }
 
 } // namespace
 
@@ -34,7 +34,7 @@ TEST_F(TopListScreen, TenLinesInTheirPlace)
     topf_lepes(t);
     const OwnedBitmap want = new_bitmap(800, 600);
     clear_to_color(want.get(), test_colour("villam1.bmp"));
-    blit(t.back, want.get(), 0, 0, 315, 500, 170, 30);
+    blit(t.back, want.get(), 0, 0, BACK_GOMB.x, BACK_GOMB.y, GOMB_W, GOMB_H);
     const int white = makecol(255, 255, 255);
     const std::vector<std::string> lines = {"1.ANNA  300", "2.BELA  250", "3.KIS CILI  200", "4.  0",
                                             "5.  0",       "6.  0",       "7.  0",       "8.  0",
