@@ -62,7 +62,7 @@ void write_all_test_pictures()
 {
     for (int i = 0; i < BETU_DB; i++)
         for (int s = 1; s <= (i < SIMA_BETUK ? 3 : 1); s++)
-            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", 35, 35);
+            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", KEY_SIZE, KEY_SIZE);
     for (int n = 0; n <= 8; n++)
         write_test_picture(std::to_string(n) + ".bmp", EMBER_W, EMBER_H);
     for (const char *name : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",

@@ -25,11 +25,11 @@ TOP_X=50    TOP_Y=210
 EXIT_X=50   EXIT_Y=330
 BACK_X=315  BACK_Y=500        # on the top-list screen
 BUTTON_W=170 BUTTON_H=30
-# src/game/keyboard.cpp: KEY x KEY letter keys, KEYS_PER_ROW in a row from
+# src/game/keyboard.h: KEY x KEY letter keys, KEYS_PER_ROW in a row from
 # (KEYS_X, KEYS_Y); the second row starts one key further right, below it.
 KEY=35
 KEYS_X=50 KEYS_Y=400 KEYS_PER_ROW=18
-# src/game/word.cpp: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
+# src/game/word.h: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
 ROW_X=50 ROW_Y=85
 # src/screens/screen_game.h: the stage picture, the score line (8x8 text) and the
 # prompt line; src/game/text.cpp: the verdict of a guess. Both texts are dark.

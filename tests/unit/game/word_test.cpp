@@ -37,13 +37,14 @@ protected:
 // Is cell p of the word row an empty red frame?
 bool red_frame(int p)
 {
-    const int xh = 50 + 35 * p;
+    const int xh = SZO_SOR_X + KEY_SIZE * p;
+    const int top = SZO_SOR_Y, bottom = SZO_SOR_Y + KEY_SIZE;
     const int red = makecol(255, 0, 0);
-    return getpixel(vscreen, xh, 85) == red && getpixel(vscreen, xh + 35, 120) == red &&
-           getpixel(vscreen, xh + 17, 120) == red && getpixel(vscreen, xh + 17, 100) != red;
+    return getpixel(vscreen, xh, top) == red && getpixel(vscreen, xh + KEY_SIZE, bottom) == red &&
+           getpixel(vscreen, xh + 17, bottom) == red && getpixel(vscreen, xh + 17, top + 15) != red;
 }
 
-int cell(int p) { return getpixel(vscreen, 50 + 35 * p + 17, 85 + 17); }
+int cell(int p) { return getpixel(vscreen, SZO_SOR_X + KEY_SIZE * p + 17, SZO_SOR_Y + 17); }
 
 } // namespace
 

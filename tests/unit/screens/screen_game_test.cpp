@@ -177,10 +177,10 @@ TEST_F(GamePlay, FrameHoldsScorePromptAndWordRow)
     frame(kx('t' - 'a'), ky('t' - 'a'));
     // The background under everything, the word row with k, t and a shown.
     EXPECT_EQ(getpixel(vscreen, 790, 590), test_colour("hatter.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 17, 100), test_colour("k2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 2 + 17, 100), test_colour("t2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 4 + 17, 100), test_colour("a2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35, 85), makecol(255, 0, 0));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + 17, SZO_SOR_Y + 15), test_colour("k2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + KEY_SIZE * 2 + 17, SZO_SOR_Y + 15), test_colour("t2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + KEY_SIZE * 4 + 17, SZO_SOR_Y + 15), test_colour("a2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + KEY_SIZE, SZO_SOR_Y), makecol(255, 0, 0));
     // "Pontszam:50" in black at (PONT_X, PONT_Y): compare with the text drawn by hand.
     const OwnedBitmap want = new_bitmap(800, 600);
     blit(vscreen, want.get(), 0, 0, 0, 0, 800, 600);
