@@ -32,7 +32,7 @@ KEYS_X=50 KEYS_Y=400 KEYS_PER_ROW=18
 # src/game/word.h: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
 ROW_X=50 ROW_Y=85
 # src/screens/screen_game.h: the stage picture, the score line (8x8 text) and the
-# prompt line; src/game/text.cpp: the verdict of a guess. Both texts are dark.
+# prompt line; src/game/text.h: the verdict of a guess. Both texts are dark.
 STAGE_X=573 STAGE_Y=97 STAGE_W=100 STAGE_H=175
 SCORE_X=500 SCORE_Y=10
 PROMPT_X=100 PROMPT_Y=250
