@@ -216,7 +216,7 @@ void BM_TextoutHack(benchmark::State &state)
 {
     jatek_kep();
     for (auto _ : state)
-        textout_hack(vscreen, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", 0);
+        textout_hack(vscreen, font, NYERT_X, VEG_UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", 0);
 }
 BENCHMARK(BM_TextoutHack);
 

@@ -12,10 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Temporary files are "<list>.tmp-" and six letters or digits.
-constexpr const char *IDEIGLENES_JEL = ".tmp-";
-constexpr int IDEIGLENES_BETUK = 6;
-
 // Links followed from one name before giving up (the kernel's own limit).
 constexpr int LINK_LEPESEK = 40;
 

@@ -22,6 +22,10 @@ bool cel_utvonal(const char *fajl, std::string *cel);
 // The folder a path lies in, as a path that can be opened ("." for a bare name).
 std::string mappaja(const std::string &ut);
 
+// Temporary files are "<list>.tmp-" and six letters or digits.
+constexpr const char *IDEIGLENES_JEL = ".tmp-";
+constexpr int IDEIGLENES_BETUK = 6;
+
 // A name beside `cel` with the mark `jel` and six random letters or digits.
 std::string veletlen_nev(const std::string &cel, const char *jel);
 // A new temporary file beside `cel` ("<cel>.tmp-XXXXXX"), created with the

@@ -18,9 +18,6 @@
 
 constexpr long ZAR_PROBA_MS = 10; // how often a busy lock is tried again
 
-// Pending files are "<list>.pending-" and six letters or digits.
-constexpr const char *FUGGO_JEL = ".pending-";
-
 // Whether user `uid` belongs to group `gid`, by the user database: the
 // group a file happens to have proves nothing about who made it.
 static bool csoport_tagja(uid_t uid, gid_t gid)

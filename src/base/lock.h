@@ -41,6 +41,9 @@ constexpr long ZAR_VARAKOZAS_MS = 1500;
 // may write it, anyone where anyone may.
 bool lista_irhatja(uid_t uid, const struct stat &lista);
 
+// Pending files are "<list>.pending-" and six letters or digits.
+constexpr const char *FUGGO_JEL = ".pending-";
+
 // Results left for the lock's holder by copies that could not wait for it:
 // "<cel>.pending-" and six letters or digits, each a line "NAME SCORE".
 // Makes one with `sor` as its content, the list's group and mode, whole or

@@ -3,8 +3,6 @@
 #include "grafika.h"
 #include "kep.h"
 
-constexpr int GOMB_W = 170, GOMB_H = 30;
-
 bool gombon(Gomb g, int px, int py)
 {
     return g.x < px && px <= g.x + GOMB_W - 1 && g.y < py && py <= g.y + GOMB_H - 1;

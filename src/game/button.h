@@ -8,6 +8,8 @@
 
 #include <allegro.h>
 
+constexpr int GOMB_W = 170, GOMB_H = 30; // a button picture's size
+
 // A button picture's top-left corner; its area is x < px <= x + 169, y < py <= y + 29.
 struct Gomb {
     int x, y;

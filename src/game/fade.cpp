@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-constexpr int LEPES = 5;
-
 // A channel rises by 5 while it stays at or below 254, falls by 5 while it stays above 0.
-static int fel(int c) { return c + LEPES <= 254 ? c + LEPES : c; }
-static int le(int c) { return c - LEPES > 0 ? c - LEPES : c; }
+static int fel(int c) { return c + FAKULAS_LEPES <= 254 ? c + FAKULAS_LEPES : c; }
+static int le(int c) { return c - FAKULAS_LEPES > 0 ? c - FAKULAS_LEPES : c; }
 
 // Thirty-two bytes of a row at once, each by the rule of fel or le: on
 // 32-bit pixels with one channel per byte this is what the tables do, once
@@ -18,7 +16,8 @@ static int le(int c) { return c - LEPES > 0 ? c - LEPES : c; }
 // instruction per step of the rule) and for any other (two, of sixteen
 // bytes each), and the loader picks the one this processor runs.
 using Bajtok = uint8_t __attribute__((vector_size(32)));
-constexpr uint8_t LEPES8 = LEPES, FELSO = 254 - LEPES, ALSO = 1 + LEPES; // as fel and le say
+// As fel and le say.
+constexpr uint8_t LEPES8 = FAKULAS_LEPES, FELSO = 254 - FAKULAS_LEPES, ALSO = 1 + FAKULAS_LEPES;
 
 // The first n / 8 * 8 pixels of a row, up (fel) or down (le), the channel
 // bytes given by `maszk`; returns how many it did.

@@ -7,6 +7,8 @@
 
 #include <allegro.h>
 
+constexpr int FAKULAS_LEPES = 5; // what a channel rises or falls by in one step
+
 // A channel below 250 rises by 5 (at most to 254); 250 and above stay.
 void feherites(BITMAP *bmp);
 // A channel above 5 falls by 5 (at least to 1); 5 and below stay.

@@ -13,12 +13,6 @@ static const char *const tovek[BETU_DB] = {
     "s", "t", "u", "v", "w", "x", "y", "z", "aa", "ee", "ii", "oo", "ooo", "oooo", "uu", "uuu",
     "uuuu"};
 
-// Layout: two rows from (BAL, FELSO); the second row starts one key further right,
-// so that each of its keys lies exactly under a key of the first.
-constexpr int BAL = 50;
-constexpr int FELSO = 400;
-constexpr int ELSO_SOR = 18; // keys 0-17 form the first row
-
 // Each picture is loaded once per run and shared by every game: refreshing the
 // keyboard only switches pointers. A file that failed to load is not retried.
 static BITMAP *kepek[BETU_DB][3];
@@ -52,12 +46,12 @@ void init_betuk()
         Betu &b = x[i];
         b.allapot = SZABAD;
         b.kep = allapot_kepe(i);
-        if (i < ELSO_SOR) {
-            b.x = BAL + KEY_SIZE * i;
-            b.y = FELSO;
+        if (i < BILL_ELSO_SOR) {
+            b.x = BILL_BAL + KEY_SIZE * i;
+            b.y = BILL_FELSO;
         } else {
-            b.x = BAL + KEY_SIZE * (i - (ELSO_SOR - 1)); // under key i - 17 of row one
-            b.y = FELSO + KEY_SIZE;
+            b.x = BILL_BAL + KEY_SIZE * (i - (BILL_ELSO_SOR - 1)); // under key i - 17 of row one
+            b.y = BILL_FELSO + KEY_SIZE;
         }
         b.xmax = b.x + KEY_SIZE;
         b.ymax = b.y + KEY_SIZE;

@@ -19,6 +19,12 @@ constexpr int BETU_DB = 35;    // keys in the table
 constexpr int SIMA_BETUK = 26; // keys 0-25 stand for 'a' + index; 26-34 are the extra vowels
 constexpr int KEY_SIZE = 35;   // a key picture is KEY_SIZE x KEY_SIZE
 
+// Layout: two rows from (BILL_BAL, BILL_FELSO); the second row starts one key
+// further right, so that each of its keys lies exactly under a key of the first.
+constexpr int BILL_BAL = 50;
+constexpr int BILL_FELSO = 400;
+constexpr int BILL_ELSO_SOR = 18; // keys 0-17 form the first row
+
 constexpr int SZABAD = 1;
 constexpr int HASZNALT = 2;
 constexpr int KIEMELT = 3;

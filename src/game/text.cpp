@@ -2,9 +2,6 @@
 
 #include "grafika.h"
 
-// Where the verdict of a guess appears.
-constexpr int UZENET_X = 100, UZENET_Y = 300;
-
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)
 {

@@ -15,6 +15,8 @@
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color);
 
+// Where the verdict of a guess appears.
+constexpr int UZENET_X = 100, UZENET_Y = 300;
 constexpr int UZENET_SZUNET_MS = 300; // how long a guess verdict holds the game
 
 // A guess verdict ("Jo valasz.", "Rossz valasz."): drawn enlarged straight

@@ -8,10 +8,6 @@
 
 int tomb[SZO_MERET];
 
-// Where the word row starts.
-constexpr int SOR_X = 50;
-constexpr int SOR_Y = 85;
-
 // The key of a letter, or -1 for a character that has none.
 static int betu_kulcs(char c) { return c >= 'a' && c <= 'z' ? c - 'a' : -1; }
 
@@ -66,13 +62,13 @@ void kiirszo()
     const int L = static_cast<int>(std::strlen(szo));
     const int piros = makecol(255, 0, 0);
     for (int p = 0; p < L; p++) {
-        const int xh = SOR_X + KEY_SIZE * p;
+        const int xh = SZO_SOR_X + KEY_SIZE * p;
         if (tomb[p] == 1) {
             const int k = betu_kulcs(szo[p]);
             if (k >= 0 && x[k].kep)
-                blit(x[k].kep, vscreen, 0, 0, xh, SOR_Y, KEY_SIZE, KEY_SIZE);
+                blit(x[k].kep, vscreen, 0, 0, xh, SZO_SOR_Y, KEY_SIZE, KEY_SIZE);
         } else {
-            rect(vscreen, xh, SOR_Y, xh + KEY_SIZE, SOR_Y + KEY_SIZE, piros);
+            rect(vscreen, xh, SZO_SOR_Y, xh + KEY_SIZE, SZO_SOR_Y + KEY_SIZE, piros);
         }
     }
 }

@@ -8,6 +8,10 @@
 
 extern int tomb[SZO_MERET]; // 1 revealed, 0 hidden, per position of szo
 
+// Where the word row starts.
+constexpr int SZO_SOR_X = 50;
+constexpr int SZO_SOR_Y = 85;
+
 // Start of a game: interior hidden, first and last letter (and their
 // repeats) revealed and their keys used.
 void initszo();

@@ -37,13 +37,9 @@
 
 namespace {
 
-constexpr int HANDLER_MAX = 16; // the library registers two or three
-constexpr long MS = 1'000'000;  // in nanoseconds
-// Turns never come closer than this: a connection that stays readable
-// without the handler draining it would otherwise spin the thread.
-constexpr long LEGKISEBB_KOZ_NS = 1 * MS;
+constexpr long MS = 1'000'000; // in nanoseconds
 
-bg_func handlerek[HANDLER_MAX];
+bg_func handlerek[HATTERSZAL_HANDLER_MAX];
 int handler_db = 0;
 
 // The connection watched, and the handler that serves it (the first one
@@ -127,8 +123,8 @@ void *szal_fuggveny(void *)
         if (allj)
             break;
         const long long eltelt = ns_kozott(utolso, monoton_most());
-        if (eltelt < LEGKISEBB_KOZ_NS) {
-            const timespec var = ns_ido(LEGKISEBB_KOZ_NS - eltelt);
+        if (eltelt < HATTERSZAL_LEGKISEBB_KOZ_NS) {
+            const timespec var = ns_ido(HATTERSZAL_LEGKISEBB_KOZ_NS - eltelt);
             nanosleep(&var, nullptr);
         }
         utolso = monoton_most();
@@ -179,7 +175,7 @@ int regisztral(bg_func f)
     for (int i = 0; i < handler_db; i++)
         if (handlerek[i])
             ures = false;
-    for (int i = 0; i < HANDLER_MAX; i++) {
+    for (int i = 0; i < HATTERSZAL_HANDLER_MAX; i++) {
         if (!handlerek[i]) {
             handlerek[i] = f;
             handler_db = std::max(handler_db, i + 1);

@@ -22,6 +22,12 @@ void hatterszal_csendes();
 constexpr int HATTERSZAL_TARTALEK_MS = 100;
 constexpr int HATTERSZAL_PERIODUS_MS = 10;
 
+// Handlers the thread has room for (the library registers two or three).
+constexpr int HATTERSZAL_HANDLER_MAX = 16;
+// Turns never come closer than this: a connection that stays readable
+// without the handler draining it would otherwise spin the thread.
+constexpr long HATTERSZAL_LEGKISEBB_KOZ_NS = 1 * 1'000'000; // 1 ms
+
 // The connection the thread watches, in place of the X display's (tests
 // give a pipe; -1 goes back to the display). Takes effect at the next start.
 void hatterszal_kapcsolat(int fd);

@@ -11,9 +11,6 @@
 
 #include <unistd.h>
 
-// The screen is 800 x 600: a longer side is no picture of the game, and a
-// 4096 x 4096 one takes most of a second to decode.
-constexpr std::int64_t KEP_MAX_OLDAL = 2048;                  // pixels, per side
 constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
 constexpr std::int64_t KEP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
 constexpr std::size_t OLVASO_PUFFER = 64 * 1024;     // bytes read from a picture file at a time

@@ -52,9 +52,6 @@ bool alacsony_fogyasztas() { return varakozas != Varakozas::PORGES; }
 
 void ebreszt() { ebreszto_jelez(ebreszto.load(std::memory_order_relaxed)); }
 
-// A safety net only: every screen's own tick wakes its loop far sooner.
-constexpr int LEGHOSSZABB_VARAS_MS = 1000;
-
 void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok)
 {
     const Varakozas mod = varakozas;

@@ -52,4 +52,8 @@ void ebreszt();
 // tick pending. A wake-up that came before the call is not lost.
 void tikkre_var(std::initializer_list<const std::atomic<int> *> szamlalok);
 
+// The longest such a block lasts without a wake-up. A safety net only: every
+// screen's own tick wakes its loop far sooner.
+constexpr int LEGHOSSZABB_VARAS_MS = 1000;
+
 #endif

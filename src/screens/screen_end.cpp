@@ -5,10 +5,6 @@
 #include "text.h"
 #include "timers.h"
 
-// Screen places of the messages: the win's, three times the font's size,
-// and the loss's.
-constexpr int NYERT_X = 100, VESZTETT_X = 200, UZENET_Y = 250;
-
 // After a step: the frame is noted as final only when the step left it as
 // it was (its number is still `elotte`); otherwise the next step fades it.
 static void megjegyez(Vegkep &v, void (*lepes)(Vegkep &), unsigned long elotte)
@@ -27,7 +23,7 @@ void nyertes_lepes(Vegkep &v)
     kocka_mutat(v.kocka, v.lepes == nyertes_lepes, [] {
         feherites(vscreen);
         // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
-        textout_hack(vscreen, font, NYERT_X, UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
+        textout_hack(vscreen, font, NYERT_X, VEG_UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
     });
     megjegyez(v, nyertes_lepes, elotte);
 }
@@ -37,7 +33,7 @@ void vesztes_lepes(Vegkep &v)
     const unsigned long elotte = kepkocka();
     kocka_mutat(v.kocka, v.lepes == vesztes_lepes, [] {
         sotetites(vscreen);
-        textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, UZENET_Y, feher(), -1);
+        textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, VEG_UZENET_Y, feher(), -1);
     });
     megjegyez(v, vesztes_lepes, elotte);
 }

@@ -4,6 +4,10 @@
 #ifndef AKASZTOFA_SCREEN_END_H
 #define AKASZTOFA_SCREEN_END_H
 
+// Screen places of the messages: the win's, three times the font's size,
+// and the loss's.
+constexpr int NYERT_X = 100, VESZTETT_X = 200, VEG_UZENET_Y = 250;
+
 // What an end screen's passes note: a step of a fade is a function of the
 // frame alone, so once a step left the frame it was given as it was (the
 // fade has come to its end), the same step would give it again, and while

@@ -16,10 +16,6 @@
 #include <string>
 #include <type_traits>
 
-// Screen places of the game.
-constexpr int EMBER_X = 573, EMBER_Y = 97, EMBER_W = 100, EMBER_H = 175;
-constexpr int PONT_X = 500, PONT_Y = 10;
-constexpr int KERDES_X = 100, KERDES_Y = 250;
 // The screen shown instead of a game when the list gave no word: two lines
 // on a dark red ground.
 constexpr int NINCS_SZO_X = 200, NINCS_SZO_Y = 280, NINCS_SZO_SOR = 20;

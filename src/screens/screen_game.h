@@ -13,6 +13,11 @@
 constexpr int ELETEK = 8;   // the eighth wrong guess loses
 constexpr int JO_PONT = 50; // score for a correct key
 
+// Screen places of the game: the stage picture (and its size), the score, the prompt.
+constexpr int EMBER_X = 573, EMBER_Y = 97, EMBER_W = 100, EMBER_H = 175;
+constexpr int PONT_X = 500, PONT_Y = 10;
+constexpr int KERDES_X = 100, KERDES_Y = 250;
+
 enum Vegjatek { FOLYIK, NYERT, VESZTETT }; // how the latest frame left the game
 
 // What a game frame shows besides the background and the word, which stay

@@ -6,9 +6,6 @@
 
 #include <cstring>
 
-// Screen places of the name entry: the prompt, and the name in its box below.
-constexpr int NEV_X = 300, KERES_Y = 300, NEV_Y = 400;
-
 struct NevBillentyu {
     int kod;
     char betu;

@@ -10,6 +10,9 @@
 
 using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
 
+// Screen places of the name entry: the prompt, and the name in its box below.
+constexpr int NEV_X = 300, KERES_Y = 300, NEV_Y = 400;
+
 // The name entry: the name typed so far and the frame the last composing
 // pass showed, which is made of the name alone.
 struct Nevbevitel {

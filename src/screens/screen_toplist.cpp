@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <string>
 
-constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
 // The frame to show from now on. It is decoded by the next pass, which
 // draws it: of a backlog of lightning ticks worked off at once only the
 // last frame is ever shown, and the same file is not decoded twice in a row.

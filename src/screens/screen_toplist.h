@@ -12,6 +12,9 @@
 constexpr int CIKLUS_VEGE = 64;   // lo runs 0 ... 64: a cycle of 65 menu ticks
 constexpr int VILLAM_KEZDET = 50; // the flash plays while lo is above this
 
+// Where the list's first line is drawn, and how far apart its lines are.
+constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
+
 struct Toplap {
     BITMAP *hatter; // lightning frame, decoded from str by the pass that shows it
     BITMAP *back;   // back button, normal or highlighted

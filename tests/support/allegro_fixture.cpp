@@ -2,10 +2,12 @@
 
 #include "allegro_nodisplay.h"
 
+#include "button.h"
 #include "grafika.h"
 #include "keyboard.h"
 #include "kattintas.h"
 #include "leutes.h"
+#include "screen_game.h"
 #include "timers.h"
 
 #include <functional>
@@ -60,9 +62,9 @@ void write_all_test_pictures()
 {
     for (int i = 0; i < BETU_DB; i++)
         for (int s = 1; s <= (i < SIMA_BETUK ? 3 : 1); s++)
-            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", 35, 35);
+            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", KEY_SIZE, KEY_SIZE);
     for (int n = 0; n <= 8; n++)
-        write_test_picture(std::to_string(n) + ".bmp", 100, 175);
+        write_test_picture(std::to_string(n) + ".bmp", EMBER_W, EMBER_H);
     for (const char *name : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",
                             "villam3.bmp", "villam4.bmp", "villam5.bmp", "villam6.bmp",
                             "villam7.bmp"})
@@ -74,7 +76,7 @@ void write_all_test_pictures()
     save_bitmap("Data/menuhatter2.bmp", b.get(), nullptr);
     for (const char *name : {"start1.bmp", "start2.bmp", "top101.bmp", "top102.bmp", "exit1.bmp",
                             "exit2.bmp", "back1.bmp", "back2.bmp"})
-        write_test_picture(name, 170, 30);
+        write_test_picture(name, GOMB_W, GOMB_H);
 }
 
 void AllegroTest::SetUp()

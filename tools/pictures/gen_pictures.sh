@@ -25,19 +25,19 @@ TOP_X=50    TOP_Y=210
 EXIT_X=50   EXIT_Y=330
 BACK_X=315  BACK_Y=500        # on the top-list screen
 BUTTON_W=170 BUTTON_H=30
-# src/game/keyboard.cpp: KEY x KEY letter keys, KEYS_PER_ROW in a row from
+# src/game/keyboard.h: KEY x KEY letter keys, KEYS_PER_ROW in a row from
 # (KEYS_X, KEYS_Y); the second row starts one key further right, below it.
 KEY=35
 KEYS_X=50 KEYS_Y=400 KEYS_PER_ROW=18
-# src/game/word.cpp: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
+# src/game/word.h: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
 ROW_X=50 ROW_Y=85
-# src/screens/screen_game.cpp: the stage picture, the score line (8x8 text) and the
-# prompt line; src/game/text.cpp: the verdict of a guess. Both texts are dark.
+# src/screens/screen_game.h: the stage picture, the score line (8x8 text) and the
+# prompt line; src/game/text.h: the verdict of a guess. Both texts are dark.
 STAGE_X=573 STAGE_Y=97 STAGE_W=100 STAGE_H=175
 SCORE_X=500 SCORE_Y=10
 PROMPT_X=100 PROMPT_Y=250
 MESSAGE_X=100 MESSAGE_Y=300
-# src/screens/screen_toplist.cpp: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
+# src/screens/screen_toplist.h: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
 LIST_X=400 LIST_Y=150 LIST_STEP=30 LIST_LINES=10
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

@@ -1,5 +1,6 @@
 #include "toplist_files.h"
 
+#include "file_names.h"
 #include "lock.h"
 
 #include <algorithm>
@@ -110,6 +111,11 @@ std::string names_in(const std::string &folder)
     for (const std::string &n : names)
         s += n + " ";
     return s;
+}
+
+std::string temporary_pattern(const std::string &list)
+{
+    return list + IDEIGLENES_JEL + std::string(IDEIGLENES_BETUK, '?');
 }
 
 std::string pending_results(const std::string &folder)

@@ -58,6 +58,10 @@ void release(pid_t holder);
 // The names in a folder, sorted, each followed by a space.
 std::string names_in(const std::string &folder);
 
+// The shell pattern of the temporary files beside `list` ("top.top.tmp-??????"),
+// for count_matching_names.
+std::string temporary_pattern(const std::string &list);
+
 // The results waiting in pending files beside `folder`/top.top, one after
 // the other, in the order they would be entered.
 std::string pending_results(const std::string &folder);

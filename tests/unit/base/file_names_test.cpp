@@ -4,6 +4,7 @@
 #include "toplist_files.h"
 
 #include "file_names.h"
+#include "lock.h"
 #include "toplist.h"
 
 #include <algorithm>
@@ -156,10 +157,12 @@ TEST_F(FileNames, RandomNamesAndTheirPattern)
 {
     std::set<std::string> names;
     for (int i = 0; i < 1000; i++) {
-        const std::string name = veletlen_nev("k/top.top", ".pending-");
-        ASSERT_EQ(name.size(), std::string("k/top.top.pending-").size() + 6) << name;
-        EXPECT_EQ(name.rfind("k/top.top.pending-", 0), 0u) << name;
-        EXPECT_TRUE(std::all_of(name.end() - 6, name.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
+        const std::string name = veletlen_nev("k/top.top", FUGGO_JEL);
+        const std::string prefix = std::string("k/top.top") + FUGGO_JEL;
+        ASSERT_EQ(name.size(), prefix.size() + IDEIGLENES_BETUK) << name;
+        EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+        EXPECT_TRUE(std::all_of(name.end() - IDEIGLENES_BETUK, name.end(),
+                                [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
             << name;
         names.insert(name);
     }
@@ -169,10 +172,10 @@ TEST_F(FileNames, RandomNamesAndTheirPattern)
     for (const char *n : {"top.top.tmp-AbC123", "top.top.tmp-Zz9Zz9", "top.top.tmp-toolong", "top.top.tmp-abc12",
                           "top.top.tmp-ab_123", "top.top.tmp-ab.123", "top.top.backup", "other.top.tmp-AbC123"})
         write_file(std::string("k/") + n, "A 1\n");
-    std::vector<std::string> found = mintas_fajlok("k/top.top", ".tmp-");
+    std::vector<std::string> found = mintas_fajlok("k/top.top", IDEIGLENES_JEL);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"k/top.top.tmp-AbC123", "k/top.top.tmp-Zz9Zz9"}));
-    EXPECT_TRUE(mintas_fajlok("k/top.top", ".pending-").empty());
+    EXPECT_TRUE(mintas_fajlok("k/top.top", FUGGO_JEL).empty());
 }
 
 // A writer killed in the middle leaves its temporary file; the next write
@@ -195,7 +198,7 @@ TEST_F(FileNames, KilledWritersLeftoversAreRemoved)
         usleep(1000 + (round * 797) % 9000);
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
-        left = count_matching_names(".", "top.top.tmp-??????") >= 3 ? 3 : 0;
+        left = count_matching_names(".", temporary_pattern("top.top")) >= 3 ? 3 : 0;
     }
     // Leftovers are made by hand when the kills happened to miss every write.
     for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})

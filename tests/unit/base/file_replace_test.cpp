@@ -3,6 +3,7 @@
 // that came first told of.
 #include "toplist_files.h"
 
+#include "file_names.h"
 #include "file_replace.h"
 #include "toplist.h"
 
@@ -58,8 +59,8 @@ TEST_F(FileReplace, FailedWriteKeepsTheOldList)
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_NE(err.find("top.top"), std::string::npos);
     // No temporary file is left behind.
-    EXPECT_EQ(count_matching_names(".", "top.top.tmp-??????"), 0);
-    EXPECT_EQ(count_matching_names(".", "top.top.??????"), 0);
+    EXPECT_EQ(count_matching_names(".", temporary_pattern("top.top")), 0);
+    EXPECT_EQ(count_matching_names(".", "top.top." + std::string(IDEIGLENES_BETUK, '?')), 0);
 
     // A folder that does not exist: nothing to replace, one line, no crash.
     testing::internal::CaptureStderr();

@@ -10,20 +10,21 @@ struct ButtonPoint {
     bool inside;
 };
 
-// Lower bounds exclusive, upper bounds inclusive: a 169 x 29 area inside each 170 x 30 picture.
+// Lower bounds exclusive, upper bounds inclusive: a (GOMB_W - 1) x (GOMB_H - 1) area inside
+// each GOMB_W x GOMB_H picture.
 TEST(ButtonArea, TableOfEdgePoints)
 {
     const Gomb buttons[] = {START_GOMB, TOP_GOMB, EXIT_GOMB, BACK_GOMB};
     for (const Gomb g : buttons) {
         const ButtonPoint points[] = {
-            {"left edge", g, g.x, g.y + 15, false},
+            {"left edge", g, g.x, g.y + GOMB_H / 2, false},
             {"top edge", g, g.x + 15, g.y, false},
             {"top left corner", g, g.x, g.y, false},
             {"first point inside", g, g.x + 1, g.y + 1, true},
-            {"bottom right corner inside", g, g.x + 169, g.y + 29, true},
-            {"just right of it", g, g.x + 170, g.y + 15, false},
-            {"just below it", g, g.x + 15, g.y + 30, false},
-            {"middle", g, g.x + 85, g.y + 15, true},
+            {"bottom right corner inside", g, g.x + GOMB_W - 1, g.y + GOMB_H - 1, true},
+            {"just right of it", g, g.x + GOMB_W, g.y + GOMB_H / 2, false},
+            {"just below it", g, g.x + 15, g.y + GOMB_H, false},
+            {"middle", g, g.x + GOMB_W / 2, g.y + GOMB_H / 2, true},
         };
         for (const ButtonPoint &p : points)
             EXPECT_EQ(gombon(p.button, p.px, p.py), p.inside)

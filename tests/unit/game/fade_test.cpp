@@ -18,10 +18,10 @@ void reference(BITMAP *b, bool white)
             const int c = getpixel(b, px, py);
             int ch[3] = {getr(c), getg(c), getb(c)};
             for (int &v : ch) {
-                if (white && v + 5 <= 254)
-                    v += 5;
-                if (!white && v - 5 > 0)
-                    v -= 5;
+                if (white && v + FAKULAS_LEPES <= 254)
+                    v += FAKULAS_LEPES;
+                if (!white && v - FAKULAS_LEPES > 0)
+                    v -= FAKULAS_LEPES;
             }
             putpixel(b, px, py, makecol(ch[0], ch[1], ch[2]));
         }

@@ -48,8 +48,8 @@ TEST_F(Keyboard, PlacesThatTellTheLayout)
         EXPECT_EQ(x[h.i].allapot, SZABAD);
     }
     // The second row lies exactly under the first, shifted by one key.
-    for (int j = 18; j < BETU_DB; j++)
-        EXPECT_EQ(x[j].x, x[j - 17].x) << j;
+    for (int j = BILL_ELSO_SOR; j < BETU_DB; j++)
+        EXPECT_EQ(x[j].x, x[j - (BILL_ELSO_SOR - 1)].x) << j;
     EXPECT_STREQ(x[34].str, "Data/uuuu1.bmp");
     EXPECT_STREQ(x[0].str, "Data/a1.bmp");
 }

@@ -5,6 +5,7 @@
 
 #include "grafika.h"
 #include "keyboard.h"
+#include "text.h"
 #include "word.h"
 
 #include <algorithm>
@@ -37,13 +38,14 @@ protected:
 // Is cell p of the word row an empty red frame?
 bool red_frame(int p)
 {
-    const int xh = 50 + 35 * p;
+    const int xh = SZO_SOR_X + KEY_SIZE * p;
+    const int top = SZO_SOR_Y, bottom = SZO_SOR_Y + KEY_SIZE;
     const int red = makecol(255, 0, 0);
-    return getpixel(vscreen, xh, 85) == red && getpixel(vscreen, xh + 35, 120) == red &&
-           getpixel(vscreen, xh + 17, 120) == red && getpixel(vscreen, xh + 17, 100) != red;
+    return getpixel(vscreen, xh, top) == red && getpixel(vscreen, xh + KEY_SIZE, bottom) == red &&
+           getpixel(vscreen, xh + 17, bottom) == red && getpixel(vscreen, xh + 17, top + 15) != red;
 }
 
-int cell(int p) { return getpixel(vscreen, 50 + 35 * p + 17, 85 + 17); }
+int cell(int p) { return getpixel(vscreen, SZO_SOR_X + KEY_SIZE * p + 17, SZO_SOR_Y + 17); }
 
 } // namespace
 
@@ -114,14 +116,14 @@ TEST_F(Word, SearchRevealsAndDrawsTheMessage)
     EXPECT_EQ(kereses('a' - 'a'), 1);
     EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(nyeres(), 1);
-    // "Jo valasz." enlarged twice on the visible screen at (100, 300): near-black glyphs.
+    // "Jo valasz." enlarged twice on the visible screen at (UZENET_X, UZENET_Y): near-black glyphs.
     int message = 0;
-    for (int py = 300; py < 316; py++)
-        for (int px = 100; px < 260; px++)
+    for (int py = UZENET_Y; py < UZENET_Y + 16; py++)
+        for (int px = UZENET_X; px < UZENET_X + 160; px++)
             message += getpixel(screen, px, py) == 1;
     EXPECT_GT(message, 100);
-    EXPECT_EQ(getpixel(screen, 99, 305), 0);
-    EXPECT_EQ(getpixel(screen, 150, 317), 0);
+    EXPECT_EQ(getpixel(screen, UZENET_X - 1, UZENET_Y + 5), 0);
+    EXPECT_EQ(getpixel(screen, UZENET_X + 50, UZENET_Y + 17), 0);
 
     // A letter that is not in the word: nothing drawn, no pause, no flag.
     new_game("alma");

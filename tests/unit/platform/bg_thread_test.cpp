@@ -142,17 +142,17 @@ TEST_F(BgThread, StopsAtOnceAndStartsAgain)
     EXPECT_GT(during(100, calls), 0);
 }
 
-// The table of handlers is full at sixteen: the next one is refused, not
-// written past its end.
+// The table of handlers is full at sixteen (HATTERSZAL_HANDLER_MAX): the
+// next one is refused, not written past its end.
 TEST_F(BgThread, NoRoomAfterTheSixteenth)
 {
     int accepted = 0;
-    for (int i = 0; i < 17; i++)
+    for (int i = 0; i < HATTERSZAL_HANDLER_MAX + 1; i++)
         accepted += _bg_man_pthreads.register_func(counting2) == 0;
-    EXPECT_EQ(accepted, 16);
+    EXPECT_EQ(accepted, HATTERSZAL_HANDLER_MAX);
     EXPECT_EQ(_bg_man_pthreads.register_func(counting), -1);
     // And a full table still has its turns, every handler in it.
-    EXPECT_GE(during(100, calls2), 16);
+    EXPECT_GE(during(100, calls2), HATTERSZAL_HANDLER_MAX);
 }
 
 // Watching a connection, the thread sleeps while it is quiet (a turn only
@@ -206,12 +206,13 @@ TEST_F(BgThreadWithConnection, AnotherHandlerKeepsTenMilliseconds)
 }
 
 // A connection that stays readable (its handler does not drain it) does not
-// spin the thread: turns are at least a millisecond apart.
+// spin the thread: turns are at least HATTERSZAL_LEGKISEBB_KOZ_NS (a
+// millisecond) apart.
 TEST_F(BgThreadWithConnection, AReadableConnectionDoesNotSpin)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
     send();
     const Count m = measure(200, non_reader_calls);
     EXPECT_GE(m.n, 50) << "readable input gets its turns";
-    EXPECT_LE(m.n, m.measured_ms + 5) << "in " << m.measured_ms << " ms";
+    EXPECT_LE(m.n, m.measured_ms / (HATTERSZAL_LEGKISEBB_KOZ_NS / 1e6) + 5) << "in " << m.measured_ms << " ms";
 }

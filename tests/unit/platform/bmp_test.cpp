@@ -4,6 +4,7 @@
 // picture enters the game: the file's length is checked there.
 #include "allegro_fixture.h"
 
+#include "bmp.h"
 #include "grafika.h"
 #include "kep.h"
 
@@ -131,8 +132,8 @@ TEST_F(BmpFiles, AnHonestHeaderLoads)
     const Case cases[] = {
         {"2 x 2, 24 bit", 2, 2, 24, plain(2, 2, 24)},
         {"3 x 5, 24 bit (padded rows)", 3, 5, 24, plain(3, 5, 24)},
-        {"2048 x 1, 32 bit", 2048, 1, 32, plain(2048, 1, 32)},
-        {"1 x 2048, 24 bit", 1, 2048, 24, plain(1, 2048, 24)},
+        {"the longest side across, 32 bit", KEP_MAX_OLDAL, 1, 32, plain(KEP_MAX_OLDAL, 1, 32)},
+        {"the longest side down, 24 bit", 1, KEP_MAX_OLDAL, 24, plain(1, KEP_MAX_OLDAL, 24)},
         {"5 x 3, 1 bit, 2 colours", 5, 3, 1, plain(5, 3, 1, 2)},
         {"5 x 3, 4 bit, 16 colours", 5, 3, 4, plain(5, 3, 4, 16)},
         {"5 x 3, 8 bit, 256 colours", 5, 3, 8, plain(5, 3, 8, 256)},
@@ -208,8 +209,10 @@ TEST_F(BmpFiles, ALyingHeaderIsRefusedWithOneLine)
         {"zero height", bmp(4, 0, 24, 64)},
         {"4097 x 1 (with all its data)", bmp(4097, 1, 24, pixel_bytes(4097, 1, 24))},
         // Sides the 800 x 600 screen could never show, each with all its pixels.
-        {"2049 x 1, 24 bit", bmp(2049, 1, 24, pixel_bytes(2049, 1, 24))},
-        {"1 x 2049, 24 bit", bmp(1, 2049, 24, pixel_bytes(1, 2049, 24))},
+        {"one past the longest side across, 24 bit",
+         bmp(KEP_MAX_OLDAL + 1, 1, 24, pixel_bytes(KEP_MAX_OLDAL + 1, 1, 24))},
+        {"one past the longest side down, 24 bit",
+         bmp(1, KEP_MAX_OLDAL + 1, 24, pixel_bytes(1, KEP_MAX_OLDAL + 1, 24))},
         {"1 x 4097, 24 bit", bmp(1, 4097, 24, pixel_bytes(1, 4097, 24))},
         {"4096 x 4096, 1 bit", paletted(4096, 4096, 1, 2)},
         // Palettes shorter than the depth needs: the library would read

@@ -195,7 +195,7 @@ TEST_F(Wait, WithLowPower)
         int wake_ms;                  // a wake-up from another thread after this long (or -1)
         long at_least_ms, at_most_ms;
     };
-    // The wait's own limit is 1000 ms: "at most 500" means something woke it.
+    // The wait's own limit is LEGHOSSZABB_VARAS_MS: a bound below it means something woke it.
     const Case cases[] = {
         {"a pending tick of its own counter: at once", &counter, false, -1, 0, 100},
         {"an earlier wake-up is not lost", nullptr, true, -1, 0, 100},
@@ -203,6 +203,7 @@ TEST_F(Wait, WithLowPower)
         {"sleeps until a wake-up", nullptr, false, 200, 150, 500},
     };
     for (const Case &e : cases) {
+        ASSERT_LT(e.at_most_ms, LEGHOSSZABB_VARAS_MS) << e.label;
         counter = vill = 0;
         if (e.pending)
             *e.pending = 1;

@@ -19,11 +19,13 @@ TEST_F(EndScreens, MessagesAtEveryStep)
     Vegkep v{};
     clear_to_color(vscreen, makecol(100, 100, 100));
     nyertes_lepes(v);
-    // The win message, near-black and three times enlarged, at (100, 250).
-    EXPECT_EQ(getpixel(vscreen, 99, 260), makecol(105, 105, 105));
+    // The win message, near-black and three times enlarged, at (NYERT_X, VEG_UZENET_Y),
+    // on the grey one step lighter.
+    const int lighter = 100 + FAKULAS_LEPES;
+    EXPECT_EQ(getpixel(vscreen, NYERT_X - 1, VEG_UZENET_Y + 10), makecol(lighter, lighter, lighter));
     int glyphs = 0;
-    for (int py = 250; py < 274; py++)
-        for (int px = 100; px < 100 + 21 * 24; px++)
+    for (int py = VEG_UZENET_Y; py < VEG_UZENET_Y + 24; py++)
+        for (int px = NYERT_X; px < NYERT_X + 21 * 24; px++)
             glyphs += getpixel(vscreen, px, py) == 1;
     EXPECT_GT(glyphs, 300);
     EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600));
@@ -31,8 +33,9 @@ TEST_F(EndScreens, MessagesAtEveryStep)
     clear_to_color(vscreen, makecol(100, 100, 100));
     vesztes_lepes(v);
     const OwnedBitmap want = new_bitmap(800, 600);
-    clear_to_color(want.get(), makecol(95, 95, 95));
-    textout_ex(want.get(), font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+    const int darker = 100 - FAKULAS_LEPES;
+    clear_to_color(want.get(), makecol(darker, darker, darker));
+    textout_ex(want.get(), font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, VEG_UZENET_Y, makecol(255, 255, 255), -1);
     EXPECT_TRUE(same_pixels(vscreen, want.get(), 0, 0, 800, 600));
 }
 
@@ -46,7 +49,7 @@ TEST_F(EndScreens, OneTickOneStep)
         void (*step)(Vegkep &);
         int grey_step; // the grey level's change per step
     };
-    const Case cases[] = {{"win", nyertes_lepes, 5}, {"loss", vesztes_lepes, -5}};
+    const Case cases[] = {{"win", nyertes_lepes, FAKULAS_LEPES}, {"loss", vesztes_lepes, -FAKULAS_LEPES}};
     for (const Case &c : cases) {
         clear_to_color(vscreen, makecol(100, 100, 100));
         counter = 2;
@@ -77,12 +80,12 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
         {"win", nyertes_lepes,
          [](BITMAP *b) {
              feherites(b);
-             textout_hack(b, font, 100, 250, 3.0, "Nyertel.Nyomj ESC-et.", 0);
+             textout_hack(b, font, NYERT_X, VEG_UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", 0);
          }},
         {"loss", vesztes_lepes,
          [](BITMAP *b) {
              sotetites(b);
-             textout_ex(b, font, "Veszitettel.Nyomj ESC-et.", 200, 250, makecol(255, 255, 255), -1);
+             textout_ex(b, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, VEG_UZENET_Y, makecol(255, 255, 255), -1);
          }},
     };
     for (const Case &c : cases) {

@@ -62,8 +62,8 @@ protected:
 int kx(int k) { return x[k].x + 17; }
 int ky(int k) { return x[k].y + 17; }
 
-// Which stage picture the frame shows.
-int stage_colour() { return getpixel(vscreen, 573 + 50, 97 + 80); }
+// Which stage picture the frame shows: a point well inside it.
+int stage_colour() { return getpixel(vscreen, EMBER_X + 50, EMBER_Y + 80); }
 
 } // namespace
 
@@ -177,20 +177,20 @@ TEST_F(GamePlay, FrameHoldsScorePromptAndWordRow)
     frame(kx('t' - 'a'), ky('t' - 'a'));
     // The background under everything, the word row with k, t and a shown.
     EXPECT_EQ(getpixel(vscreen, 790, 590), test_colour("hatter.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 17, 100), test_colour("k2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 2 + 17, 100), test_colour("t2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35 * 4 + 17, 100), test_colour("a2.bmp"));
-    EXPECT_EQ(getpixel(vscreen, 50 + 35, 85), makecol(255, 0, 0));
-    // "Pontszam:50" in black at (500, 10): compare with the text drawn by hand.
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + 17, SZO_SOR_Y + 15), test_colour("k2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + KEY_SIZE * 2 + 17, SZO_SOR_Y + 15), test_colour("t2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + KEY_SIZE * 4 + 17, SZO_SOR_Y + 15), test_colour("a2.bmp"));
+    EXPECT_EQ(getpixel(vscreen, SZO_SOR_X + KEY_SIZE, SZO_SOR_Y), makecol(255, 0, 0));
+    // "Pontszam:50" in black at (PONT_X, PONT_Y): compare with the text drawn by hand.
     const OwnedBitmap want = new_bitmap(800, 600);
     blit(vscreen, want.get(), 0, 0, 0, 0, 800, 600);
-    rectfill(want.get(), 500, 10, 600, 17, test_colour("hatter.bmp"));
-    textprintf_ex(want.get(), font, 500, 10, makecol(0, 0, 0), -1, "Pontszam:%d", 50);
-    EXPECT_TRUE(same_pixels(vscreen, want.get(), 490, 5, 120, 20));
-    // The prompt, enlarged and near-black, at (100, 250).
+    rectfill(want.get(), PONT_X, PONT_Y, PONT_X + 100, PONT_Y + 7, test_colour("hatter.bmp"));
+    textprintf_ex(want.get(), font, PONT_X, PONT_Y, makecol(0, 0, 0), -1, "Pontszam:%d", 50);
+    EXPECT_TRUE(same_pixels(vscreen, want.get(), PONT_X - 10, PONT_Y - 5, 120, 20));
+    // The prompt, enlarged and near-black, at (KERDES_X, KERDES_Y).
     int prompt = 0;
-    for (int py = 250; py < 266; py++)
-        for (int px = 100; px < 100 + 18 * 16; px++)
+    for (int py = KERDES_Y; py < KERDES_Y + 16; py++)
+        for (int px = KERDES_X; px < KERDES_X + 18 * 16; px++)
             prompt += getpixel(vscreen, px, py) == 1;
     EXPECT_GT(prompt, 200);
     EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600)) << "the frame is shown";
@@ -348,7 +348,7 @@ TEST_F(GameScreenPasses, IdlePassesShowTheFrameAgain)
         {"the pointer over a letter", [] { mouse_x = x[2].x + 17; mouse_y = x[2].y + 17; }, true},
         {"right letter: t", [&] { click('t'); }, true},
         {"wrong letter: b, with its message", [&] { click('b'); }, true},
-        {"0.bmp rewritten", [] { repaint("0.bmp", 100, 175); }, true},
+        {"0.bmp rewritten", [] { repaint("0.bmp", EMBER_W, EMBER_H); }, true},
         {"another frame shown meanwhile", other_frame_shown, true},
     };
     check_idle_passes(

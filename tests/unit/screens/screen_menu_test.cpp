@@ -20,7 +20,7 @@ namespace {
 using MainMenu = AllPicturesTest;
 
 // The colour in the middle of a button: which of its pictures is drawn.
-int button_colour(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
+int button_colour(Gomb g) { return getpixel(vscreen, g.x + GOMB_W / 2, g.y + GOMB_H / 2); }
 
 } // namespace
 
@@ -141,12 +141,12 @@ TEST_F(MainMenu, EditedButtonPictureShowsAtTheNextPass)
         menu_lepes(m);
         ASSERT_EQ(button_colour(c.g), test_colour(c.file)) << c.file;
         const int edited = makecol(1, 2, 3);
-        write_test_picture(c.file, 170, 30, edited);
+        write_test_picture(c.file, GOMB_W, GOMB_H, edited);
         menu_lepes(m);
         EXPECT_EQ(button_colour(c.g), edited) << c.file;
         EXPECT_TRUE(same_pixels(vscreen, screen, 0, 0, 800, 600)) << c.file;
         menu_vege(m);
-        write_test_picture(c.file, 170, 30);
+        write_test_picture(c.file, GOMB_W, GOMB_H);
     }
     // All three at once: one pass refreshes each, whatever the others did.
     Menu m{};
@@ -154,9 +154,9 @@ TEST_F(MainMenu, EditedButtonPictureShowsAtTheNextPass)
     mouse_x = 400;
     mouse_y = 500;
     menu_lepes(m);
-    write_test_picture("start1.bmp", 170, 30, makecol(1, 0, 0));
-    write_test_picture("top101.bmp", 170, 30, makecol(2, 0, 0));
-    write_test_picture("exit1.bmp", 170, 30, makecol(3, 0, 0));
+    write_test_picture("start1.bmp", GOMB_W, GOMB_H, makecol(1, 0, 0));
+    write_test_picture("top101.bmp", GOMB_W, GOMB_H, makecol(2, 0, 0));
+    write_test_picture("exit1.bmp", GOMB_W, GOMB_H, makecol(3, 0, 0));
     menu_lepes(m);
     EXPECT_EQ(button_colour(START_GOMB), makecol(1, 0, 0));
     EXPECT_EQ(button_colour(TOP_GOMB), makecol(2, 0, 0));
@@ -174,7 +174,7 @@ TEST_F(MainMenu, IdlePassesShowTheFrameAgain)
         {"nothing", [] {}, false},
         {"the pointer moves, off the buttons", [] { mouse_x = 600; mouse_y = 300; }, false},
         {"the pointer onto the Start button", [] { mouse_x = 100; mouse_y = 160; }, true},
-        {"start1.bmp rewritten", [] { repaint("start1.bmp", 170, 30); }, true},
+        {"start1.bmp rewritten", [] { repaint("start1.bmp", GOMB_W, GOMB_H); }, true},
         {"exit1.bmp gone", [] { std::remove("Data/exit1.bmp"); }, true},
         {"another frame shown meanwhile", other_frame_shown, true},
         {"something drawn on the screen", [] { tipp_uzenet("Rossz valasz."); }, true},

@@ -129,9 +129,10 @@ TEST_F(NameEntry, ScreenAndAnEnterAtOnce)
     const OwnedBitmap want = new_bitmap(800, 600);
     clear_bitmap(want.get());
     const int white = makecol(255, 255, 255);
-    rect(want.get(), 296, 396, 464, 411, white);
-    textout_ex(want.get(), font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", 300, 300, white, -1);
-    textout_ex(want.get(), font, "K", 300, 400, white, -1);
+    // The box round the name, NEV_MAX + 1 characters of 8 pixels wide.
+    rect(want.get(), NEV_X - 4, NEV_Y - 4, NEV_X - 4 + 8 * (NEV_MAX + 1), NEV_Y + 11, white);
+    textout_ex(want.get(), font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, white, -1);
+    textout_ex(want.get(), font, "K", NEV_X, NEV_Y, white, -1);
     EXPECT_TRUE(same_pixels(screen, want.get(), 0, 0, 800, 600));
 
     key[KEY_ENTER] = 1;

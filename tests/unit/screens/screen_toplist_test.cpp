@@ -19,7 +19,7 @@ namespace {
 using TopListScreen = AllPicturesTest;
 
 // The colour in the middle of a button: which of its pictures is drawn.
-int button_colour(Gomb g) { return getpixel(vscreen, g.x + 85, g.y + 15); }
+int button_colour(Gomb g) { return getpixel(vscreen, g.x + GOMB_W / 2, g.y + GOMB_H / 2); }
 
 } // namespace
 
@@ -34,13 +34,13 @@ TEST_F(TopListScreen, TenLinesInTheirPlace)
     topf_lepes(t);
     const OwnedBitmap want = new_bitmap(800, 600);
     clear_to_color(want.get(), test_colour("villam1.bmp"));
-    blit(t.back, want.get(), 0, 0, 315, 500, 170, 30);
+    blit(t.back, want.get(), 0, 0, BACK_GOMB.x, BACK_GOMB.y, GOMB_W, GOMB_H);
     const int white = makecol(255, 255, 255);
     const std::vector<std::string> lines = {"1.ANNA  300", "2.BELA  250", "3.KIS CILI  200", "4.  0",
                                             "5.  0",       "6.  0",       "7.  0",       "8.  0",
                                             "9.  0",       "10.  0"};
     for (int n = 0; n < 10; n++)
-        textout_ex(want.get(), font, lines[n].c_str(), 400, 150 + 30 * n, white, -1);
+        textout_ex(want.get(), font, lines[n].c_str(), LISTA_X, LISTA_Y + LISTA_SOR * n, white, -1);
     EXPECT_TRUE(same_pixels(vscreen, want.get(), 0, 0, 800, 600));
     EXPECT_TRUE(same_pixels(screen, want.get(), 0, 0, 800, 600));
     topf_vege(t);
