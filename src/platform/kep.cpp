@@ -13,7 +13,6 @@
 #include <vector>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 std::string adat_utvonal(const char *fajlnev)
 {

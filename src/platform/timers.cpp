@@ -5,11 +5,9 @@
 #include <allegro.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 
 #include <poll.h>
-#include <unistd.h>
 
 static_assert(JATEK_PERIODUS == MSEC_TO_TIMER(80), "game tick is 80 ms");
 static_assert(MENU_PERIODUS == MSEC_TO_TIMER(50), "menu tick is 50 ms");
