@@ -48,6 +48,12 @@ out="$(cd "$out" && pwd)"
 
 command -v convert >/dev/null || { echo "ImageMagick 'convert' not found" >&2; exit 1; }
 
+# ImageMagick shares the rows of a large picture out among threads, and
+# with many cores that share shows in the noise of the big backgrounds
+# (hatter.bmp came out different with 11 threads): one thread makes the same
+# pixels on every machine.
+export MAGICK_THREAD_LIMIT=1
+
 T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
 
@@ -79,6 +85,19 @@ lay_on() {
         \( -size "$SCREEN" xc:none -fill "$shadow" -draw "rectangle $rect" -blur "0x$blur" \) -compose Over -composite \
         "$piece" -geometry "+$x+$y" -compose Over -composite \
         "$o"
+}
+
+# left SIZE W TEXT -> in $LEFT, the column where text of SIZE points starts
+# when centred across a width of W, as ImageMagick 6 centres it: half the
+# width less half the text's advance, rounded half down. (ImageMagick 7
+# rounds the advance up first, which moves some letters by a pixel; with the
+# column given, text is drawn at -gravity West alike in both.)
+left() {
+    local adv
+    adv=$(convert -debug annotate xc: -font "$FONT" -pointsize "$1" -annotate 0 "$3" null: 2>&1 |
+        sed -n 's/.*; origin: \([0-9.]*\),.*/\1/p' | head -n 1)
+    [[ -n $adv ]] || { echo "gen_pictures.sh: no text metrics for '$3'" >&2; exit 1; }
+    LEFT=$(awk -v w="$2" -v a="$adv" 'BEGIN { x = (w - a) / 2 - 0.5; c = int(x); if (c < x) c++; print c }')
 }
 
 # frac 37 -> 0.37 (percent to factor, no floating point in bash)
@@ -155,12 +174,13 @@ button() {
     read -r dark light nail shine shadow face <<<"${BUTTON_LOOK[$state]}"
     local cy=$(( BUTTON_H / 2 ))
     wood "$BUTTON_W" "$BUTTON_H" "$seed" "$dark" "$light" "$T/b.miff"
+    left 17 "$BUTTON_W" "$label"
     convert "$T/b.miff" "${rim[@]}" \
         -stroke none -fill "$nail" -draw "circle 9,$cy 11,$cy" -draw "circle $(( BR - 9 )),$cy $(( BR - 7 )),$cy" \
         -fill "$shine" -draw "point 8,$(( cy - 1 ))" -draw "point $(( BR - 10 )),$(( cy - 1 ))" \
-        -font "$FONT" -pointsize 17 -gravity center \
-        -fill "$shadow" -annotate +1+1 "$label" \
-        -fill "$face" -annotate +0+0 "$label" \
+        -font "$FONT" -pointsize 17 -gravity West \
+        -fill "$shadow" -annotate "+$(( LEFT + 1 ))+1" "$label" \
+        -fill "$face" -annotate "+$LEFT+0" "$label" \
         "$o"
 }
 
@@ -192,15 +212,16 @@ key() {
     # z: the last pixel of a row or column; z1, z2 one and two in from it
     local z=$(( KEY - 1 ))
     local z1=$(( z - 1 )) z2=$(( z - 2 ))
+    left 22 "$KEY" "$ch"
     convert -size "${KEY}x${KEY}" gradient:"$top-$bot" \
         -fill none -stroke "$hi" -draw "line 2,1 $z2,1" -draw "line 1,2 1,$z2" \
         -stroke "$lo" -draw "line 2,$z1 $z2,$z1" -draw "line $z1,2 $z1,$z2" \
         -stroke "$border" -draw "line 1,0 $z1,0" -draw "line 1,$z $z1,$z" \
         -draw "line 0,1 0,$z1" -draw "line $z,1 $z,$z1" \
         -stroke none -fill "$border" -draw "point 1,1" -draw "point $z1,1" -draw "point 1,$z1" -draw "point $z1,$z1" \
-        -font "$FONT" -pointsize 22 -gravity center \
-        -fill "$shadow" -annotate +1+0 "$ch" \
-        -fill "$txt" -annotate +0-1 "$ch" \
+        -font "$FONT" -pointsize 22 -gravity West \
+        -fill "$shadow" -annotate "+$(( LEFT + 1 ))+0" "$ch" \
+        -fill "$txt" -annotate "+$LEFT-1" "$ch" \
         "$o"
     if [[ $state == 3 ]]; then
         # soft inner glow on the hover tile
