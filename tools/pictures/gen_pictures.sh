@@ -313,8 +313,10 @@ gen_menu() {
     # The title band ends where the first board begins: the buttons show
     # through the magenta below it.
     local band="${SCREEN_W}x${START_Y}"
-    convert -size "$band" xc:black +antialias -font "$FONT" -pointsize 96 -fill white \
-        -gravity north -annotate +0+18 "AKASZTOFA" "$T/tmask.miff"
+    # Hard-edged masks are smooth text cut at half: the library's own
+    # unsmoothed text differs in single pixels between ImageMagick 6 and 7.
+    convert -size "$band" xc:black -font "$FONT" -pointsize 96 -fill white \
+        -gravity north -annotate +0+18 "AKASZTOFA" -threshold 50% "$T/tmask.miff"
     convert "$T/tmask.miff" -morphology Dilate Disk:4 "$T/omask.miff"
     convert "$T/omask.miff" -morphology Dilate Disk:1 -roll +6+6 "$T/smask.miff"
     # gold face: light upper half, deeper lower half
@@ -327,8 +329,8 @@ gen_menu() {
         \( "$T/tfill.miff" "$T/imask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
         "$T/title.miff"
     # subtitle line with small stars
-    convert -size "${SCREEN_W}x40" xc:black +antialias -font "$FONT" -pointsize 20 -fill white \
-        -gravity north -annotate +0+4 "~  Talald ki a titkos szot!  ~" "$T/stmask.miff"
+    convert -size "${SCREEN_W}x40" xc:black -font "$FONT" -pointsize 20 -fill white \
+        -gravity north -annotate +0+4 "~  Talald ki a titkos szot!  ~" -threshold 50% "$T/stmask.miff"
     convert "$T/stmask.miff" -morphology Dilate Disk:2 "$T/stomask.miff"
     convert "$T/title.miff" -background "$MAGENTA" -gravity north -extent "$SCREEN" \
         \( -size "$SCREEN" xc:'#2c1206' \( "$T/stomask.miff" -background black -gravity north -extent "$SCREEN" -roll +0+118 \) \
@@ -547,13 +549,16 @@ gen_toplist() {
     local br1="300,104 268,124 256,156 230,170"
     local br2="272,180 300,222 292,252 318,282"
     local br3="250,252 218,270 206,300"
+    # Bevelled joins: ImageMagick 6 and 7 draw the corners of thick lines
+    # alike only so (their mitred corners differ).
+    local pl="stroke-linejoin bevel polyline"
     convert -size "$SCREEN" xc:black -fill none -stroke '#8fa8ff' -strokewidth 14 \
-        -draw "polyline $main" -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" \
+        -draw "$pl $main" -draw "$pl $br1" -draw "$pl $br2" -draw "$pl $br3" \
         -resize 50% -blur 0x7 -resize "$SCREEN!" \
-        -stroke '#c8d4ff' -strokewidth 5 -draw "polyline $main" -strokewidth 3 \
-        -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" -blur 0x2 \
-        -stroke white -strokewidth 2 -draw "polyline $main" -strokewidth 1 \
-        -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" \
+        -stroke '#c8d4ff' -strokewidth 5 -draw "$pl $main" -strokewidth 3 \
+        -draw "$pl $br1" -draw "$pl $br2" -draw "$pl $br3" -blur 0x2 \
+        -stroke white -strokewidth 2 -draw "$pl $main" -strokewidth 1 \
+        -draw "$pl $br1" -draw "$pl $br2" -draw "$pl $br3" \
         "$T/bolt.miff"
     # sky light from the strike: bright near the bolt, dimmer far away
     convert -size "$SCREEN" xc:'#3a4468' \
@@ -588,7 +593,7 @@ gen_toplist() {
     for i in 0 1 2 3 4 5 6; do
         convert "$T/nsky.miff" \
             \( "$T/flash.miff" -alpha set -channel A -evaluate set "${f[$i]}%" +channel \) -compose Over -composite \
-            \( "$T/bolt.miff" -evaluate Multiply "$(frac "${b[$i]}")" \) -compose Screen -composite \
+            \( "$T/bolt.miff" -channel RGB -evaluate Multiply "$(frac "${b[$i]}")" +channel \) -compose Screen -composite \
             "$T/frame_a.miff"
         # hills catch a little of the light
         convert "$T/hills.miff" \( +clone -fill '#6a78a8' -colorize 100 -channel A -evaluate Multiply "$(frac $(( f[i] / 2 )))" +channel \) \
