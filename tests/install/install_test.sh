@@ -51,7 +51,7 @@ cmp -s "$build/locale/hu/LC_MESSAGES/akasztofa.mo" "$root/share/locale/hu/LC_MES
 # Found from the program's own place, also in a staging folder.
 hu_locale "$tmp/locale" || fail "no Hungarian locale for the test"
 hu=$(env -i PATH="$PATH" LOCPATH="$tmp/locale" LC_ALL=hu_HU.UTF-8 "$root/lib/akasztofa/akasztofa" --bogus 2>&1 | head -1) || true
-[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
+[ "$hu" = "akasztofa: ismeretlen kapcsolo '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
 ok "the Hungarian catalogue is installed and found"
 
 launcher="$root/bin/akasztofa"
