@@ -3,10 +3,12 @@
 #
 #   tools/pictures/gen_pictures.sh [outdir]   (default: game/Data of this repository)
 #
-# tools/pictures/check_pictures.sh checks the result. Needs ImageMagick 6
+# tools/pictures/check_pictures.sh checks the result. Needs ImageMagick
 # (`convert`) and the DejaVu fonts. All noise is seeded and all random-looking
 # placements come from a fixed LCG, so the output is byte-for-byte the same on
-# every run.
+# every run: ImageMagick 6 (Debian 12) makes the committed pictures exactly,
+# ImageMagick 7 (Debian 13) within 3 of 255 in every channel of every pixel
+# (tests/pictures_reproduce_test.sh checks both).
 #
 # Allegro 4's load_bitmap only understands classic BMPs, hence every file is
 # written as a 24-bit Windows 3.x BMP ("BMP3:" + TrueColor). Pure magenta
