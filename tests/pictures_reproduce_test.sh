@@ -3,7 +3,7 @@
 # run in a scratch folder gives every picture of game/Data, and no other.
 # ImageMagick 6 (Debian 12) must make them byte for byte; ImageMagick 7
 # (Debian 13) rounds a few steps differently, so there every colour channel
-# of every pixel must be within PICTURE_TOLERANCE (3) of the committed one.
+# of every pixel must be within PICTURE_TOLERANCE (1) of the committed one.
 # Exits 77 (skipped) without ImageMagick or its DejaVu Sans Bold font.
 #   tests/pictures_reproduce_test.sh SOURCE_DIR
 set -eu
@@ -32,7 +32,7 @@ if ! cmp -s "$work/committed" "$work/made"; then
 fi
 
 tolerance=0
-[ "$major" = 6 ] || tolerance=${PICTURE_TOLERANCE:-3}
+[ "$major" = 6 ] || tolerance=${PICTURE_TOLERANCE:-1}
 bad=0 n=0
 while read -r f; do
     n=$((n + 1))

@@ -7,7 +7,7 @@
 # (`convert`) and the DejaVu fonts. All noise is seeded and all random-looking
 # placements come from a fixed LCG, so the output is byte-for-byte the same on
 # every run: ImageMagick 6 (Debian 12) makes the committed pictures exactly,
-# ImageMagick 7 (Debian 13) within 3 of 255 in every channel of every pixel
+# ImageMagick 7 (Debian 13) within 1 of 255 in every channel of every pixel
 # (tests/pictures_reproduce_test.sh checks both).
 #
 # Allegro 4's load_bitmap only understands classic BMPs, hence every file is
@@ -292,7 +292,8 @@ gen_menu() {
     local post_h=$(( 475 - post_y ))
     local post_mid=$(( post_x + post_w / 2 ))
     wood "$post_w" "$post_h" 66 "$WOOD_DARK" "$WOOD_MID" "$T/post.miff"
-    convert "$T/post.miff" -rotate 90 -resize "${post_w}x${post_h}!" \
+    # A triangle filter: ImageMagick 6 and 7 scale with the default one differently.
+    convert "$T/post.miff" -rotate 90 -filter Triangle -resize "${post_w}x${post_h}!" \
         -fill none -stroke '#1a0c04' -draw "rectangle 0,0 $(( post_w - 1 )),$(( post_h - 1 ))" \
         -stroke 'rgba(255,220,170,0.35)' -draw "line 2,1 2,$(( post_h - 2 ))" "$T/post.miff"
     convert "$T/menu.miff" \
