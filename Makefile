@@ -23,7 +23,7 @@ RUN_DEPS   := cmake pkg-config g++ liballegro4-dev gettext
 CHECK_DEPS := $(RUN_DEPS) googletest libgtest-dev libx11-dev
 DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-dev git
 TEST_DEPS  := $(CHECK_DEPS) locales xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
-              $(DEB_DEPS) appstream fakeroot
+              $(DEB_DEPS) appstream fakeroot hunspell hunspell-hu fonts-dejavu-core
 PIC_DEPS   := imagemagick fonts-dejavu-core file
 # libFuzzer comes with clang's runtime. Debian's versionless libclang-rt-dev
 # follows the default clang, as the clang package does (14 on Debian 12, 19
@@ -120,7 +120,7 @@ run: build
 	cp -R game/Data $(PLAYDIR)/Data
 	cp game/szavak.txt $(PLAYDIR)/szavak.txt
 	[ -f $(PLAYDIR)/top.top ] || cp game/top.top $(PLAYDIR)/top.top
-	cd $(PLAYDIR) && "$(abspath $(BUILD))/akasztofa"
+	cd $(PLAYDIR) && "$(abspath $(BUILD))/akasztofa" --low-power
 
 build-tests: deps-test
 	$(call configure,$(BUILD_TESTS),$(TESTS_OPTIONS))

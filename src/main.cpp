@@ -8,6 +8,7 @@
 #include "munkamappa.h"
 #include "options.h"
 #include "screen_menu.h"
+#include "screen_missing.h"
 #include "timers.h"
 #include "toplist.h"
 #include "uzenet.h"
@@ -25,14 +26,20 @@ int main(int argc, char *argv[])
     const Opciok o = opciok_ertelmez(argc, argv);
     if (o.teendo != Teendo::JATEK)
         return opciok_kiir(o);
-    // Started from the wrong folder the game still opens, with a line saying so.
-    std::fputs(munkamappa_hiany().c_str(), stderr);
+    // Started from the wrong folder: a line saying so, and the same in the window.
+    const Hiany hiany = munkamappa_vizsgal();
+    std::fputs(munkamappa_hiany(hiany).c_str(), stderr);
     toplista_fuggok_beirasa(TOP_FAJL); // results other copies left waiting go in now
     if (o.alacsony_fogyasztas)
         alacsony_fogyasztas_be(); // on failure it says so, and the game polls as without it
     if (grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
         return 1;
     idozito_modul();
+    if (hiany.data || hiany.szolista) {
+        hiany_kepernyo(hiany);
+        grafika_ki();
+        return 1;
+    }
     jatekmenu();
     betuk_elengedese(); // the key pictures are shared by every game of the run
     grafika_ki();

@@ -20,7 +20,7 @@ run() { env -i PATH="$PATH" "$@" >out.txt 2>err.txt && status=0 || status=$?; }
 
 run $hu "$program" --bogus
 [ "$status" = 2 ] || fail "hu, --bogus: status $status"
-[ "$(head -1 err.txt)" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "hu, --bogus: $(cat err.txt)"
+[ "$(head -1 err.txt)" = "akasztofa: ismeretlen kapcsolo '--bogus'" ] || fail "hu, --bogus: $(cat err.txt)"
 grep -q '^Hasznalat: akasztofa' err.txt || fail "hu, --bogus: no Hungarian usage: $(cat err.txt)"
 
 run LC_ALL=C LANGUAGE=hu "$program" --bogus
@@ -41,9 +41,9 @@ akasztofa: az Allegro nem indult el: nincs grafikus rendszer (nincs beallitva a 
 cp -R "$game/Data" "$game/szavak.txt" .
 run $hu DISPLAY=:9999 "$program"
 grep -q 'mappaban' err.txt && fail "hu, game folder: a missing file named: $(cat err.txt)"
-grep -q '^akasztofa: az Allegro nem indult el: a(z) ":9999" X kijelzo nem nyilik meg' err.txt ||
+grep -q '^akasztofa: az Allegro nem indult el: a(z) ":9999" X-kijelzo nem nyilik meg' err.txt ||
     fail "hu, DISPLAY=:9999: $(cat err.txt)"
 # The C library's reason after it (Hungarian where the C library has its
 # translations) keeps its accented letters.
-grep -q "X kijelzo nem nyilik meg: .*?" err.txt && fail "hu, DISPLAY=:9999: letters lost: $(cat err.txt)"
+grep -q "X-kijelzo nem nyilik meg: .*?" err.txt && fail "hu, DISPLAY=:9999: letters lost: $(cat err.txt)"
 echo "Hungarian and English lines as expected"

@@ -21,20 +21,28 @@ static bool mappa_olvashato(const char *ut)
     return true;
 }
 
-std::string munkamappa_hiany()
+Hiany munkamappa_vizsgal()
 {
-    const bool data = mappa_olvashato(ADAT_MAPPA);
+    Hiany h{};
+    h.data = !mappa_olvashato(ADAT_MAPPA);
     std::FILE *f = szovegfajl_nyit(SZOLISTA_FAJL);
+    h.szolista = !f;
     if (f)
         std::fclose(f);
-    if (data && f)
-        return "";
     char hol[PATH_MAX];
-    if (!getcwd(hol, sizeof hol))
-        std::snprintf(hol, sizeof hol, "%s", _("(unknown folder)"));
-    const char *mi = !data && !f ? _("the Data folder and szavak.txt")
-                     : !data     ? _("the Data folder")
-                                 : _("szavak.txt");
+    if (getcwd(hol, sizeof hol))
+        h.hol = hol;
+    return h;
+}
+
+std::string munkamappa_hiany(const Hiany &h)
+{
+    if (!h.data && !h.szolista)
+        return "";
+    const char *hol = h.hol.empty() ? _("(unknown folder)") : h.hol.c_str();
+    const char *mi = h.data && h.szolista ? _("the Data folder and szavak.txt")
+                     : h.data             ? _("the Data folder")
+                                          : _("szavak.txt");
     const char *minta = _("akasztofa: the game looks for its files in the folder %s, but cannot find "
                           "or read %s there; start it from the source with \"make run\", or once "
                           "installed with the \"akasztofa\" command\n");
@@ -45,3 +53,5 @@ std::string munkamappa_hiany()
     std::snprintf(&sor[0], sor.size() + 1, minta, hol, mi);
     return sor;
 }
+
+std::string munkamappa_hiany() { return munkamappa_hiany(munkamappa_vizsgal()); }

@@ -19,6 +19,11 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 constexpr int UZENET_X = 100, UZENET_Y = 300;
 constexpr int UZENET_SZUNET_MS = 300; // how long a guess verdict holds the game
 
+// The message screens (no word in the list, the game's files missing): the
+// ground they are written on, and the step from one line to the next.
+constexpr int UZENET_HATTER[3] = {40, 20, 20};
+constexpr int UZENET_SOR = 20;
+
 // A guess verdict ("Jo valasz.", "Rossz valasz."): drawn enlarged straight
 // onto the visible screen, then everything holds for UZENET_SZUNET_MS.
 void tipp_uzenet(const char *msg);

@@ -17,9 +17,8 @@
 #include <type_traits>
 
 // The screen shown instead of a game when the list gave no word: two lines
-// on a dark red ground.
-constexpr int NINCS_SZO_X = 200, NINCS_SZO_Y = 280, NINCS_SZO_SOR = 20;
-constexpr int NINCS_SZO_HATTER[3] = {40, 20, 20};
+// on the message screens' ground.
+constexpr int NINCS_SZO_X = 200, NINCS_SZO_Y = 280;
 
 // The stage picture of `elet` wrong guesses becomes the one to show.
 static void stadium(Jatek &j, int elet)
@@ -121,9 +120,9 @@ static void hiba_uzenet(Jatek &j)
         return;
     }
     j.elengedve = j.elengedve || !lenyomva;
-    clear_to_color(vscreen, makecol(NINCS_SZO_HATTER[0], NINCS_SZO_HATTER[1], NINCS_SZO_HATTER[2]));
+    clear_to_color(vscreen, makecol(UZENET_HATTER[0], UZENET_HATTER[1], UZENET_HATTER[2]));
     textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", NINCS_SZO_X, NINCS_SZO_Y, feher(), -1);
-    textout_ex(vscreen, font, "Nyomj ESC-et.", NINCS_SZO_X, NINCS_SZO_Y + NINCS_SZO_SOR, feher(), -1);
+    textout_ex(vscreen, font, "Nyomj ESC-et.", NINCS_SZO_X, NINCS_SZO_Y + UZENET_SOR, feher(), -1);
     vscreen_kirajzol();
 }
 

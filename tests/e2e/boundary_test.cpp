@@ -388,7 +388,7 @@ TEST_F(DestroyedWindowTest, SaysSoInThePlayersLanguage)
     ASSERT_TRUE(status.has_value()) << "still running " << wait_timeout_s_
                                     << " s after its window was destroyed";
     const std::string err = game_stderr();
-    EXPECT_EQ(err.rfind("akasztofa: X hiba az ablakkal (", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("akasztofa: X-hiba az ablakkal (", 0), 0u) << err;
     EXPECT_NE(err.find("), a program kilep\n"), std::string::npos) << err;
 }
 

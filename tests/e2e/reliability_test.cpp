@@ -151,6 +151,20 @@ void PrintTo(NoPictures n, std::ostream *os)
 
 class MissingPicturesTest : public GameTest, public ::testing::WithParamInterface<NoPictures> {
 protected:
+    // No pictures to play with: an empty Data/ from the start, or Data/
+    // removed once the game has started (a start without it only shows
+    // where it looked: start_test.cpp).
+    template <class Start> void take_the_pictures_away(Start start)
+    {
+        if (GetParam() == NoPictures::EmptyFolder) {
+            fs::remove_all(path("Data"));
+            fs::create_directory(path("Data"));
+        }
+        start();
+        if (GetParam() == NoPictures::NoFolder)
+            fs::remove_all(path("Data"));
+    }
+
     // Holds the button at `at` until `after` holds.
     void press_at(Point at, const std::string &what, const ScreenCheck &after)
     {
@@ -186,11 +200,10 @@ protected:
 
 TEST_P(MissingPicturesTest, MenuGameEndScreensAndTopListStillWork)
 {
-    fs::remove_all(path("Data"));
-    if (GetParam() == NoPictures::EmptyFolder)
-        fs::create_directory(path("Data"));
-    write_file("szavak.txt", ONE_WORD);
-    start_game();
+    take_the_pictures_away([&] {
+        write_file("szavak.txt", ONE_WORD);
+        start_game();
+    });
 
     // The menu draws nothing but pictures: it is there when Start answers.
     const auto game_is = [](const std::string &row) {
@@ -269,11 +282,14 @@ TEST_P(MissingPicturesTest, MenuGameEndScreensAndTopListStillWork)
 // memory. glibc hands out fresh pages zeroed; MALLOC_PERTURB_ fills them.
 TEST_P(MissingPicturesTest, NewBackBufferStartsBlack)
 {
-    fs::remove_all(path("Data"));
-    if (GetParam() == NoPictures::EmptyFolder)
-        fs::create_directory(path("Data"));
-    wrapper_.insert(wrapper_.begin(), {"env", "MALLOC_PERTURB_=165"});
-    start_game();
+    if (GetParam() == NoPictures::NoFolder)
+        GTEST_SKIP() << "a start without Data/ shows where it looked instead (start_test.cpp), and a "
+                        "folder removed later leaves the menu's pictures in the back buffer";
+    take_the_pictures_away([&] {
+        write_file("szavak.txt", ONE_WORD);
+        wrapper_.insert(wrapper_.begin(), {"env", "MALLOC_PERTURB_=165"});
+        start_game();
+    });
     press_until(centre(Button::Top), "the top list's lines over black", [](const BITMAP *s) {
         const std::string d = bare_toplist_diff(s, padded({}));
         if (!d.empty())

@@ -1,5 +1,5 @@
 // Starting the game: from a folder without its files (one line says where
-// it looked and how to start it properly, and the game still opens), on a
+// it looked and how to start it properly, and the window says the same), on a
 // virtual display that has only just started, and on a display whose first
 // connections are refused.
 #include "game_view.h"
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -17,20 +18,43 @@ namespace fs = std::filesystem;
 
 // ---- A folder without the game's files ------------------------------------
 
+enum class Leave { Escape, Click, Close };
+
 struct MissingCase {
     const char *label;
-    bool data;                // Data/ left in the folder
-    bool words;               // szavak.txt written
-    const char *missing;      // what the line names
+    bool data;           // Data/ left in the folder
+    bool words;          // szavak.txt written
+    const char *missing; // what the line names
+    const char *shown;   // what the window names
+    Leave leave;         // how the player ends the program
 };
 
 const MissingCase MISSING_CASES[] = {
-    {"NoData", false, true, "the Data folder"},
-    {"NoWordList", true, false, "szavak.txt"},
-    {"Neither", false, false, "the Data folder and szavak.txt"},
+    {"NoData", false, true, "the Data folder", "a Data mappa", Leave::Escape},
+    {"NoWordList", true, false, "szavak.txt", "a szavak.txt", Leave::Click},
+    {"Neither", false, false, "the Data folder and szavak.txt", "a Data mappa es a szavak.txt", Leave::Close},
 };
 
 void PrintTo(const MissingCase &c, std::ostream *os) { *os << c.label; }
+
+// The window's account of a start in `folder` without `shown`: white lines of
+// the built-in font from (40, 170), 20 pixels apart, on the message screens'
+// dark red; the folder's name indented, 88 characters a line.
+Picture expected_missing_screen(const std::string &folder, const std::string &shown)
+{
+    std::vector<std::string> lines{"A jatek ebben a mappaban keresi a fajljait:"};
+    for (std::size_t i = 0; i < folder.size(); i += 88)
+        lines.push_back("  " + folder.substr(i, 88));
+    lines.push_back("de ott nincs (vagy nem olvashato) " + shown + ".");
+    lines.push_back("Inditsd a forrasbol a \"make run\" paranccsal,");
+    lines.push_back("telepitve az \"akasztofa\" paranccsal.");
+    lines.push_back("");
+    lines.push_back("Nyomj ESC-et.");
+    Picture p = new_picture(WINDOW_W, WINDOW_H, 0x281414);
+    for (std::size_t i = 0; i < lines.size(); i++)
+        draw_text(p.get(), 40, 170 + 20 * static_cast<int>(i), WHITE, lines[i]);
+    return p;
+}
 
 // Right after its window appears the game may not yet listen to the close
 // request (its handler comes after the window): it is sent until the game ends.
@@ -50,7 +74,9 @@ public:
 
 class MissingFilesTest : public StartTest, public ::testing::WithParamInterface<MissingCase> {};
 
-TEST_P(MissingFilesTest, SaysWhereItLookedAndStillOpens)
+// One line on standard error, the same facts in the window until the player
+// ends the program, and a failure status however it is ended.
+TEST_P(MissingFilesTest, SaysWhereItLookedOnStandardErrorAndInTheWindow)
 {
     const MissingCase &c = GetParam();
     if (!c.data)
@@ -66,7 +92,31 @@ TEST_P(MissingFilesTest, SaysWhereItLookedAndStillOpens)
                              "installed with the \"akasztofa\" command\n";
     EXPECT_EQ(err.find(line), 0u) << "standard error: " << err;
     EXPECT_EQ(err.find(line, 1), std::string::npos) << "said twice: " << err;
-    EXPECT_EQ(close_until_gone(), std::optional<int>(0));
+
+    const Picture want = expected_missing_screen(folder, c.shown);
+    const auto shows = [&](const BITMAP *s) { return region_diff(s, 0, 0, want.get(), "the missing files"); };
+    wait_for("the missing files in the window", shows);
+    // It stays until the player ends it.
+    pause(0.5);
+    wait_for("the missing files still in the window", shows, 1);
+    std::optional<int> status;
+    switch (c.leave) {
+    case Leave::Escape:
+        key_down("Escape");
+        status = wait_exit(wait_timeout_s_);
+        key_up("Escape");
+        break;
+    case Leave::Click:
+        move(400, 300);
+        button_down();
+        status = wait_exit(wait_timeout_s_);
+        button_up();
+        break;
+    case Leave::Close:
+        status = close_until_gone();
+        break;
+    }
+    EXPECT_EQ(status, std::optional<int>(1));
 }
 
 TEST_F(StartTest, AFolderWithItsFilesGetsNoLine)

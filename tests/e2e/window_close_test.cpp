@@ -18,10 +18,11 @@ class WindowCloseTest : public GameTest, public ::testing::WithParamInterface<Wh
 TEST_P(WindowCloseTest, EndsTheProgramWithStatusZero)
 {
     const Where where = GetParam();
-    if (where != Where::Message)
-        write_file("szavak.txt", ONE_WORD);
+    write_file("szavak.txt", ONE_WORD);
     write_file("top.top", TOP);
     start_at_menu();
+    if (where == Where::Message)
+        remove_file("szavak.txt"); // gone after the start: Start finds no word
     switch (where) {
     case Where::Menu:
         break;

@@ -30,10 +30,14 @@ class NoWordTest : public GameTest, public ::testing::WithParamInterface<NoWordC
 TEST_P(NoWordTest, ShowsAMessageAndReturnsToTheMenu)
 {
     const NoWordCase &c = GetParam();
-    put_file("szavak.txt", c.words);
+    // The list the game started with is read again at Start: changed after
+    // the start, it is what the game finds. (A start without any list
+    // shows the missing files instead: start_test.cpp.)
+    write_file("szavak.txt", ONE_WORD);
     const std::string top = "ANNA 300\nBELA 200\n";
     write_file("top.top", top);
     start_at_menu();
+    put_file("szavak.txt", c.words);
 
     click(Button::Start, "a message screen", message_screen_diff);
     EXPECT_NE(game_stderr().find("szavak.txt"), std::string::npos)

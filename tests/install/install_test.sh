@@ -51,7 +51,7 @@ cmp -s "$build/locale/hu/LC_MESSAGES/akasztofa.mo" "$root/share/locale/hu/LC_MES
 # Found from the program's own place, also in a staging folder.
 hu_locale "$tmp/locale" || fail "no Hungarian locale for the test"
 hu=$(env -i PATH="$PATH" LOCPATH="$tmp/locale" LC_ALL=hu_HU.UTF-8 "$root/lib/akasztofa/akasztofa" --bogus 2>&1 | head -1) || true
-[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
+[ "$hu" = "akasztofa: ismeretlen kapcsolo '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
 ok "the Hungarian catalogue is installed and found"
 
 launcher="$root/bin/akasztofa"
@@ -76,6 +76,12 @@ exec_cmd=$(field Exec)
 icon=$(field Icon)
 [ -n "$icon" ] || fail "desktop entry has no Icon"
 ok "desktop entry is valid, a game, and starts the launcher"
+# Found by a Hungarian desktop under its own name, typed with or without accents.
+[ "$(field 'Name\[hu\]')" = "Akasztófa" ] || fail "desktop entry Name[hu] is '$(field 'Name\[hu\]')'"
+for k in akasztofa akasztófa jatek játék szojatek szójáték; do
+    [[ ";$(field 'Keywords\[hu\]')" == *";$k;"* ]] || fail "desktop entry Keywords[hu] lack '$k'"
+done
+ok "desktop entry has its Hungarian name and keywords"
 
 meta="$root/share/metainfo/$app_id.metainfo.xml"
 appstreamcli validate --no-net "$meta" >"$tmp/appstream.log" 2>&1 ||
@@ -84,6 +90,10 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" |
     fail "AppStream metadata does not launch $app_id.desktop"
 [ -f "$root/share/man/man6/akasztofa.6" ] || fail "no manual page"
 ok "AppStream metadata valid and naming the desktop entry; manual page installed"
+for tag in name summary p; do
+    grep -q "<$tag xml:lang=\"hu\">" "$meta" || fail "AppStream metadata has no Hungarian <$tag>"
+done
+ok "AppStream metadata has a Hungarian name, summary and description"
 
 fresh="$tmp/icons"
 "$src/install/make_icons.sh" "$fresh" || fail "the icon generator failed"

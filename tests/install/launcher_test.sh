@@ -1,6 +1,7 @@
 #!/bin/bash
 # The installed launcher's handling of the player's folder, without X: a fake
-# installation whose program only records where it was started.
+# installation whose program only records where it was started and with what
+# arguments.
 #   tests/install/launcher_test.sh SOURCE_DIR
 # Runs the cases that need file modes as "nobody" when run as root.
 set -u
@@ -18,6 +19,7 @@ cp "$src/install/akasztofa.sh" "$prefix/bin/akasztofa"
 cat > "$prefix/lib/akasztofa/akasztofa" <<'PROG'
 #!/bin/sh
 pwd -P > "$AKASZTOFA_STARTED"
+printf '%s\n' "$@" > "$AKASZTOFA_STARTED.args"
 # What the real program does with its options, in short.
 for a; do
     case $a in
@@ -35,19 +37,24 @@ shared=$(cd "$prefix/share/akasztofa" && pwd -P)
 as_nobody=()
 [ "$(id -u)" = 0 ] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 
-# run CASE_NAME HOME [as-nobody]: runs the launcher from $tmp/start with that HOME
-# (no XDG_DATA_HOME); sets status, err and started (the program's folder, or "").
+# run CASE_NAME HOME [as-nobody] [ARGUMENT...]: runs the launcher from $tmp/start
+# with that HOME (no XDG_DATA_HOME) and those arguments; sets status, err,
+# started (the program's folder, or "") and args (the program's arguments, one a line).
 run() {
     case_name=$1
-    rm -rf "$tmp/start" "$tmp/out/started"
+    rm -rf "$tmp/start" "$tmp/out/started" "$tmp/out/started.args"
     mkdir -p "$tmp/start"
     chmod 777 "$tmp/start"
     local who=()
     [ "${3:-}" = as-nobody ] && who=("${as_nobody[@]}")
-    err=$(cd "$tmp/start" && env -u XDG_DATA_HOME HOME="$2" AKASZTOFA_STARTED="$tmp/out/started" \
-        "${who[@]}" "$prefix/bin/akasztofa" 2>&1 >/dev/null)
+    local home=$2
+    shift 2
+    [ $# -gt 0 ] && shift
+    err=$(cd "$tmp/start" && env -u XDG_DATA_HOME HOME="$home" AKASZTOFA_STARTED="$tmp/out/started" \
+        "${who[@]}" "$prefix/bin/akasztofa" "$@" 2>&1 >/dev/null)
     status=$?
     started=$(cat "$tmp/out/started" 2>/dev/null || true)
+    args=$(cat "$tmp/out/started.args" 2>/dev/null || true)
     [ -z "$err" ] || echo "  $case_name: $err"
 }
 lines() { [ -z "$1" ] && echo 0 || printf '%s\n' "$1" | wc -l; }
@@ -100,6 +107,24 @@ run "first start" "$home"
 [ "$(readlink "$dir/szavak.txt")" = "$shared/szavak.txt" ] || fail "szavak.txt link"
 cmp -s "$dir/top.top" "$shared/top.top" || fail "no top list"
 [ -z "$err" ] || fail "said something: $err"
+
+# ---- The game idles between ticks: the launcher asks for --low-power, as make run does ----
+nl='
+'
+for given in "" "--low-power"; do
+    fresh_home
+    run "the program's arguments, launcher given '$given'" "$home" - $given
+    [ "$status" = 0 ] && [ "$started" = "$dir" ] || fail "status $status, started in '$started'"
+    case "$nl$args$nl" in *"$nl--low-power$nl"*) ;; *) fail "no --low-power among: $args" ;; esac
+    printf '%s\n' "$args" | grep -qvx -e --low-power && fail "more than --low-power: $args"
+done
+case_name="make run"
+if command -v make >/dev/null 2>&1; then
+    recipe=$(make -n -s -C "$src" run BUILD="$tmp/no-build" PLAYDIR="$tmp/no-play" 2>&1 | grep 'akasztofa"' || true)
+    case $recipe in *'/akasztofa" --low-power'*) ;; *) fail "make run does not start the game with --low-power: $recipe" ;; esac
+else
+    echo "SKIP: $case_name: no make here"
+fi
 
 # ---- The player's own links stay; a link into an installed share folder is renewed ----
 fresh_home

@@ -351,7 +351,7 @@ ok "--version prints akasztofa $upstream"
 # The installed program finds its catalogue from its own place in the games layout.
 hu_locale "$tmp/locale" || fail "no Hungarian locale for the test"
 hu=$(cd "$elsewhere" && env -i PATH="$PATH" LOCPATH="$tmp/locale" LC_ALL=hu_HU.UTF-8 "$root/usr/games/akasztofa" --bogus 2>&1 | head -1) || true
-[ "$hu" = "akasztofa: ismeretlen opcio '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
+[ "$hu" = "akasztofa: ismeretlen kapcsolo '--bogus'" ] || fail "no Hungarian line under a Hungarian locale: $hu"
 ok "the installed program speaks Hungarian under a Hungarian locale"
 
 # ---- removal -----------------------------------------------------------------

@@ -3,10 +3,12 @@
 #
 #   tools/pictures/gen_pictures.sh [outdir]   (default: game/Data of this repository)
 #
-# tools/pictures/check_pictures.sh checks the result. Needs ImageMagick 6
+# tools/pictures/check_pictures.sh checks the result. Needs ImageMagick
 # (`convert`) and the DejaVu fonts. All noise is seeded and all random-looking
 # placements come from a fixed LCG, so the output is byte-for-byte the same on
-# every run.
+# every run: ImageMagick 6 (Debian 12) makes the committed pictures exactly,
+# ImageMagick 7 (Debian 13) within 1 of 255 in every channel of every pixel
+# (tests/pictures_reproduce_test.sh checks both).
 #
 # Allegro 4's load_bitmap only understands classic BMPs, hence every file is
 # written as a 24-bit Windows 3.x BMP ("BMP3:" + TrueColor). Pure magenta
@@ -48,6 +50,12 @@ out="$(cd "$out" && pwd)"
 
 command -v convert >/dev/null || { echo "ImageMagick 'convert' not found" >&2; exit 1; }
 
+# ImageMagick shares the rows of a large picture out among threads, and
+# with many cores that share shows in the noise of the big backgrounds
+# (hatter.bmp came out different with 11 threads): one thread makes the same
+# pixels on every machine.
+export MAGICK_THREAD_LIMIT=1
+
 T="$(mktemp -d)"
 trap 'rm -rf "$T"' EXIT
 
@@ -79,6 +87,19 @@ lay_on() {
         \( -size "$SCREEN" xc:none -fill "$shadow" -draw "rectangle $rect" -blur "0x$blur" \) -compose Over -composite \
         "$piece" -geometry "+$x+$y" -compose Over -composite \
         "$o"
+}
+
+# left SIZE W TEXT -> in $LEFT, the column where text of SIZE points starts
+# when centred across a width of W, as ImageMagick 6 centres it: half the
+# width less half the text's advance, rounded half down. (ImageMagick 7
+# rounds the advance up first, which moves some letters by a pixel; with the
+# column given, text is drawn at -gravity West alike in both.)
+left() {
+    local adv
+    adv=$(convert -debug annotate xc: -font "$FONT" -pointsize "$1" -annotate 0 "$3" null: 2>&1 |
+        sed -n 's/.*; origin: \([0-9.]*\),.*/\1/p' | head -n 1)
+    [[ -n $adv ]] || { echo "gen_pictures.sh: no text metrics for '$3'" >&2; exit 1; }
+    LEFT=$(awk -v w="$2" -v a="$adv" 'BEGIN { x = (w - a) / 2 - 0.5; c = int(x); if (c < x) c++; print c }')
 }
 
 # frac 37 -> 0.37 (percent to factor, no floating point in bash)
@@ -155,12 +176,13 @@ button() {
     read -r dark light nail shine shadow face <<<"${BUTTON_LOOK[$state]}"
     local cy=$(( BUTTON_H / 2 ))
     wood "$BUTTON_W" "$BUTTON_H" "$seed" "$dark" "$light" "$T/b.miff"
+    left 17 "$BUTTON_W" "$label"
     convert "$T/b.miff" "${rim[@]}" \
         -stroke none -fill "$nail" -draw "circle 9,$cy 11,$cy" -draw "circle $(( BR - 9 )),$cy $(( BR - 7 )),$cy" \
         -fill "$shine" -draw "point 8,$(( cy - 1 ))" -draw "point $(( BR - 10 )),$(( cy - 1 ))" \
-        -font "$FONT" -pointsize 17 -gravity center \
-        -fill "$shadow" -annotate +1+1 "$label" \
-        -fill "$face" -annotate +0+0 "$label" \
+        -font "$FONT" -pointsize 17 -gravity West \
+        -fill "$shadow" -annotate "+$(( LEFT + 1 ))+1" "$label" \
+        -fill "$face" -annotate "+$LEFT+0" "$label" \
         "$o"
 }
 
@@ -192,15 +214,16 @@ key() {
     # z: the last pixel of a row or column; z1, z2 one and two in from it
     local z=$(( KEY - 1 ))
     local z1=$(( z - 1 )) z2=$(( z - 2 ))
+    left 22 "$KEY" "$ch"
     convert -size "${KEY}x${KEY}" gradient:"$top-$bot" \
         -fill none -stroke "$hi" -draw "line 2,1 $z2,1" -draw "line 1,2 1,$z2" \
         -stroke "$lo" -draw "line 2,$z1 $z2,$z1" -draw "line $z1,2 $z1,$z2" \
         -stroke "$border" -draw "line 1,0 $z1,0" -draw "line 1,$z $z1,$z" \
         -draw "line 0,1 0,$z1" -draw "line $z,1 $z,$z1" \
         -stroke none -fill "$border" -draw "point 1,1" -draw "point $z1,1" -draw "point 1,$z1" -draw "point $z1,$z1" \
-        -font "$FONT" -pointsize 22 -gravity center \
-        -fill "$shadow" -annotate +1+0 "$ch" \
-        -fill "$txt" -annotate +0-1 "$ch" \
+        -font "$FONT" -pointsize 22 -gravity West \
+        -fill "$shadow" -annotate "+$(( LEFT + 1 ))+0" "$ch" \
+        -fill "$txt" -annotate "+$LEFT-1" "$ch" \
         "$o"
     if [[ $state == 3 ]]; then
         # soft inner glow on the hover tile
@@ -269,7 +292,8 @@ gen_menu() {
     local post_h=$(( 475 - post_y ))
     local post_mid=$(( post_x + post_w / 2 ))
     wood "$post_w" "$post_h" 66 "$WOOD_DARK" "$WOOD_MID" "$T/post.miff"
-    convert "$T/post.miff" -rotate 90 -resize "${post_w}x${post_h}!" \
+    # A triangle filter: ImageMagick 6 and 7 scale with the default one differently.
+    convert "$T/post.miff" -rotate 90 -filter Triangle -resize "${post_w}x${post_h}!" \
         -fill none -stroke '#1a0c04' -draw "rectangle 0,0 $(( post_w - 1 )),$(( post_h - 1 ))" \
         -stroke 'rgba(255,220,170,0.35)' -draw "line 2,1 2,$(( post_h - 2 ))" "$T/post.miff"
     convert "$T/menu.miff" \
@@ -292,8 +316,10 @@ gen_menu() {
     # The title band ends where the first board begins: the buttons show
     # through the magenta below it.
     local band="${SCREEN_W}x${START_Y}"
-    convert -size "$band" xc:black +antialias -font "$FONT" -pointsize 96 -fill white \
-        -gravity north -annotate +0+18 "AKASZTOFA" "$T/tmask.miff"
+    # Hard-edged masks are smooth text cut at half: the library's own
+    # unsmoothed text differs in single pixels between ImageMagick 6 and 7.
+    convert -size "$band" xc:black -font "$FONT" -pointsize 96 -fill white \
+        -gravity north -annotate +0+18 "AKASZTOFA" -threshold 50% "$T/tmask.miff"
     convert "$T/tmask.miff" -morphology Dilate Disk:4 "$T/omask.miff"
     convert "$T/omask.miff" -morphology Dilate Disk:1 -roll +6+6 "$T/smask.miff"
     # gold face: light upper half, deeper lower half
@@ -306,8 +332,8 @@ gen_menu() {
         \( "$T/tfill.miff" "$T/imask.miff" -alpha off -compose CopyOpacity -composite \) -compose Over -composite \
         "$T/title.miff"
     # subtitle line with small stars
-    convert -size "${SCREEN_W}x40" xc:black +antialias -font "$FONT" -pointsize 20 -fill white \
-        -gravity north -annotate +0+4 "~  Talald ki a titkos szot!  ~" "$T/stmask.miff"
+    convert -size "${SCREEN_W}x40" xc:black -font "$FONT" -pointsize 20 -fill white \
+        -gravity north -annotate +0+4 "~  Talald ki a titkos szot!  ~" -threshold 50% "$T/stmask.miff"
     convert "$T/stmask.miff" -morphology Dilate Disk:2 "$T/stomask.miff"
     convert "$T/title.miff" -background "$MAGENTA" -gravity north -extent "$SCREEN" \
         \( -size "$SCREEN" xc:'#2c1206' \( "$T/stomask.miff" -background black -gravity north -extent "$SCREEN" -roll +0+118 \) \
@@ -526,13 +552,16 @@ gen_toplist() {
     local br1="300,104 268,124 256,156 230,170"
     local br2="272,180 300,222 292,252 318,282"
     local br3="250,252 218,270 206,300"
+    # Bevelled joins: ImageMagick 6 and 7 draw the corners of thick lines
+    # alike only so (their mitred corners differ).
+    local pl="stroke-linejoin bevel polyline"
     convert -size "$SCREEN" xc:black -fill none -stroke '#8fa8ff' -strokewidth 14 \
-        -draw "polyline $main" -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" \
+        -draw "$pl $main" -draw "$pl $br1" -draw "$pl $br2" -draw "$pl $br3" \
         -resize 50% -blur 0x7 -resize "$SCREEN!" \
-        -stroke '#c8d4ff' -strokewidth 5 -draw "polyline $main" -strokewidth 3 \
-        -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" -blur 0x2 \
-        -stroke white -strokewidth 2 -draw "polyline $main" -strokewidth 1 \
-        -draw "polyline $br1" -draw "polyline $br2" -draw "polyline $br3" \
+        -stroke '#c8d4ff' -strokewidth 5 -draw "$pl $main" -strokewidth 3 \
+        -draw "$pl $br1" -draw "$pl $br2" -draw "$pl $br3" -blur 0x2 \
+        -stroke white -strokewidth 2 -draw "$pl $main" -strokewidth 1 \
+        -draw "$pl $br1" -draw "$pl $br2" -draw "$pl $br3" \
         "$T/bolt.miff"
     # sky light from the strike: bright near the bolt, dimmer far away
     convert -size "$SCREEN" xc:'#3a4468' \
@@ -567,7 +596,7 @@ gen_toplist() {
     for i in 0 1 2 3 4 5 6; do
         convert "$T/nsky.miff" \
             \( "$T/flash.miff" -alpha set -channel A -evaluate set "${f[$i]}%" +channel \) -compose Over -composite \
-            \( "$T/bolt.miff" -evaluate Multiply "$(frac "${b[$i]}")" \) -compose Screen -composite \
+            \( "$T/bolt.miff" -channel RGB -evaluate Multiply "$(frac "${b[$i]}")" +channel \) -compose Screen -composite \
             "$T/frame_a.miff"
         # hills catch a little of the light
         convert "$T/hills.miff" \( +clone -fill '#6a78a8' -colorize 100 -channel A -evaluate Multiply "$(frac $(( f[i] / 2 )))" +channel \) \

@@ -45,6 +45,12 @@ TEST_F(WorkingFolder, TheLineAboutMissingFiles)
             write_file("szavak.txt", "1\nkutya\n");
         if (c.words_folder)
             mkdir("szavak.txt", 0755);
+        // What the window's screen is given: the same facts.
+        const Hiany h = munkamappa_vizsgal();
+        EXPECT_EQ(h.data, !c.data_folder) << c.label;
+        EXPECT_EQ(h.szolista, !c.words) << c.label;
+        EXPECT_EQ(h.hol, folder) << c.label;
+        EXPECT_EQ(munkamappa_hiany(h), munkamappa_hiany()) << c.label;
         const std::string line = munkamappa_hiany();
         if (!*c.missing) {
             EXPECT_EQ(line, "") << c.label;
