@@ -18,6 +18,7 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 // Where the verdict of a guess appears.
 constexpr int UZENET_X = 100, UZENET_Y = 300;
 constexpr int UZENET_SZUNET_MS = 300; // how long a guess verdict holds the game
+constexpr double UZENET_NAGYITAS = 2.0; // a verdict's enlargement
 
 // A guess verdict ("Jo valasz.", "Rossz valasz."): drawn enlarged straight
 // onto the visible screen, then everything holds for UZENET_SZUNET_MS.
