@@ -247,6 +247,10 @@ bool grafika_nagyitas_be(int n)
         return false;
     }
     clear_bitmap(latszo); // as the window opens: black
+    // The n rows of a block are one row of memory: the copy to the window
+    // reads it n times, and nothing writes it more than once.
+    for (int r = 0; r < SAV_SOROK * n; r++)
+        sav->line[r] = sav->line[r - r % n];
     nagyitas = n;
     return true;
 }

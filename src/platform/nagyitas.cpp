@@ -41,6 +41,7 @@ void nagyitas_sorok(BITMAP *forras, int fy, int db, BITMAP *cel, int cy, int n)
                 std::fill_n(ki + x * n, n, be[x]);
         }
         for (int k = 1; k < n && c0 + k < cel->h; k++)
-            std::memcpy(cel->line[c0 + k], ki, sor_bajt);
+            if (cel->line[c0 + k] != cel->line[c0]) // a row that is the same memory holds it already
+                std::memcpy(cel->line[c0 + k], ki, sor_bajt);
     }
 }
