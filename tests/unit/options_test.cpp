@@ -7,6 +7,19 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The options read from these arguments after the program's name.
+Opciok parse(const std::vector<const char *> &args)
+{
+    std::vector<const char *> argv{"akasztofa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(nullptr);
+    return opciok_ertelmez(static_cast<int>(argv.size()) - 1, argv.data());
+}
+
+} // namespace
+
 TEST(Options, Parsing)
 {
     struct Case {
@@ -34,10 +47,7 @@ TEST(Options, Parsing)
         {"case counts", {"--Low-Power"}, Teendo::HIBA, false, "--Low-Power"},
     };
     for (const Case &e : cases) {
-        std::vector<const char *> argv{"akasztofa"};
-        argv.insert(argv.end(), e.args.begin(), e.args.end());
-        argv.push_back(nullptr);
-        const Opciok o = opciok_ertelmez(static_cast<int>(argv.size()) - 1, argv.data());
+        const Opciok o = parse(e.args);
         EXPECT_EQ(o.teendo, e.action) << e.label;
         if (e.action != Teendo::HIBA) {
             EXPECT_EQ(o.alacsony_fogyasztas, e.low_power) << e.label;
@@ -133,10 +143,7 @@ TEST(Options, Scale)
         {"an error wins over --help", {"--help", "--scale", "9"}, Teendo::HIBA, 0, "'9'"},
     };
     for (const Case &e : cases) {
-        std::vector<const char *> argv{"akasztofa"};
-        argv.insert(argv.end(), e.args.begin(), e.args.end());
-        argv.push_back(nullptr);
-        const Opciok o = opciok_ertelmez(static_cast<int>(argv.size()) - 1, argv.data());
+        const Opciok o = parse(e.args);
         EXPECT_EQ(o.teendo, e.action) << e.label;
         if (e.action != Teendo::HIBA) {
             EXPECT_EQ(o.nagyitas, e.scale) << e.label;
