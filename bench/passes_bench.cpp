@@ -56,6 +56,8 @@ const Cel celok[] = {
     {"BM_KonyvtarBetoltes", "decode villam1.bmp (load_bitmap)", 0, 0},
     {"BM_KirajzolasVaratlan", "frame copy, frame unchanged", 0, 0},
     {"BM_KirajzolasUj", "frame copy, every row changed", 0, 0},
+    {"BM_KirajzolasVaratlan2x", "frame copy at 2x, frame unchanged", 0, 0},
+    {"BM_KirajzolasUj2x", "frame copy at 2x, every row changed", 15, 0},
 };
 
 bool van_adat()
@@ -266,6 +268,52 @@ void BM_KirajzolasUj(benchmark::State &state)
     }
 }
 BENCHMARK(BM_KirajzolasUj);
+
+// The same at --scale 2: a 1600x1200 memory bitmap stands in for the window,
+// and the copy enlarges the rows it copies into it.
+template <typename F>
+void ketszeres(benchmark::State &state, F f)
+{
+    BITMAP *regi = screen;
+    BITMAP *ablak = create_bitmap(2 * KEPERNYO_W, 2 * KEPERNYO_H);
+    if (!ablak) {
+        state.SkipWithError("no memory for the window");
+        return;
+    }
+    screen = ablak;
+    if (grafika_nagyitas_be(2))
+        f();
+    else
+        state.SkipWithError("the scale did not take");
+    grafika_nagyitas_be(1);
+    screen = regi;
+    destroy_bitmap(ablak);
+}
+
+void BM_KirajzolasVaratlan2x(benchmark::State &state)
+{
+    jatek_kep();
+    ketszeres(state, [&] {
+        vscreen_kirajzol();
+        for (auto _ : state)
+            vscreen_kirajzol();
+    });
+}
+BENCHMARK(BM_KirajzolasVaratlan2x);
+
+void BM_KirajzolasUj2x(benchmark::State &state)
+{
+    jatek_kep();
+    ketszeres(state, [&] {
+        for (auto _ : state) {
+            state.PauseTiming();
+            clear_bitmap(kepernyo());
+            state.ResumeTiming();
+            vscreen_kirajzol();
+        }
+    });
+}
+BENCHMARK(BM_KirajzolasUj2x);
 
 // ---- The report -------------------------------------------------------------
 

@@ -10,6 +10,9 @@
 //   DISPLAY=:N akasztofa_startup_probe wait WORKDIR TIMEOUT_S [PICTURE X Y]
 //       Only waits until the button (or Data/PICTURE at (X, Y)) is on the screen.
 //
+// With BENCH_SCALE=N in the environment the window is the game's at --scale
+// N: the picture is looked for at N times its place, each pixel an N x N block.
+//
 // Exit status 0 only when the button was seen.
 #include <allegro.h>
 #include <X11/Xlib.h>
@@ -47,16 +50,17 @@ void szunet()
 }
 
 // Does the screen under the button hold the picture, pixel for pixel?
-bool latszik(Display *dpy, Window gyoker, BITMAP *kep)
+bool latszik(Display *dpy, Window gyoker, BITMAP *kep, int n)
 {
-    XImage *img = XGetImage(dpy, gyoker, gomb_x, gomb_y, kep->w, kep->h, AllPlanes, ZPixmap);
+    XImage *img = XGetImage(dpy, gyoker, gomb_x * n, gomb_y * n, kep->w * n, kep->h * n,
+                            AllPlanes, ZPixmap);
     if (!img)
         return false;
     bool egyezik = true;
-    for (int py = 0; py < kep->h && egyezik; py++)
-        for (int px = 0; px < kep->w; px++) {
+    for (int py = 0; py < kep->h * n && egyezik; py++)
+        for (int px = 0; px < kep->w * n; px++) {
             const unsigned long p = XGetPixel(img, px, py);
-            const int c = getpixel(kep, px, py);
+            const int c = getpixel(kep, px / n, py / n);
             const unsigned long vart = (static_cast<unsigned long>(getr32(c)) << 16) |
                                        (getg32(c) << 8) | getb32(c);
             // A 24-bit TrueColor root: red, green, blue in the low three bytes.
@@ -128,6 +132,8 @@ int main(int argc, char **argv)
         return 2;
     }
     const Window gyoker = DefaultRootWindow(dpy);
+    const char *sz = std::getenv("BENCH_SCALE");
+    const int n = sz && std::atoi(sz) > 1 ? std::atoi(sz) : 1;
     if (DefaultDepth(dpy, DefaultScreen(dpy)) != 24) {
         std::fprintf(stderr, "probe: the X screen must be 24 bits deep\n");
         return 2;
@@ -135,7 +141,7 @@ int main(int argc, char **argv)
 
     if (mod == "wait") {
         for (const double t0 = most(); most() - t0 < hatarido; szunet())
-            if (latszik(dpy, gyoker, kep))
+            if (latszik(dpy, gyoker, kep, n))
                 return 0;
         std::fprintf(stderr, "probe: no %s at (%d, %d) within %.0f s\n", kepnev.c_str(), gomb_x,
                      gomb_y, hatarido);
@@ -143,7 +149,7 @@ int main(int argc, char **argv)
     }
 
     // A button left over from an earlier run would be seen at once.
-    for (const double t = most(); latszik(dpy, gyoker, kep); usleep(10000))
+    for (const double t = most(); latszik(dpy, gyoker, kep, n); usleep(10000))
         if (most() - t > 5) {
             std::fprintf(stderr, "probe: the button is on the screen before the start\n");
             return 2;
@@ -169,7 +175,7 @@ int main(int argc, char **argv)
     double t1 = -1, t1_fali = 0;
     while (most() - t0 < hatarido) {
         const double a = most();
-        const bool ott = latszik(dpy, gyoker, kep);
+        const bool ott = latszik(dpy, gyoker, kep, n);
         const double b = most();
         nezes++;
         nezes_ido += b - a;

@@ -65,10 +65,28 @@ case ${XDG_DATA_HOME:-} in
 esac
 dir=${base:+$base/akasztofa}
 
-# Anything but --low-power asks the program for its help, its version or an
-# error, not a game: that leaves the player's folder alone, not even made.
+# Anything but --low-power and a --scale of 1 to 4 asks the program for its
+# help, its version or an error, not a game: that leaves the player's folder
+# alone, not even made.
+game=true
+own_scale=false
+want_scale=false
 for arg in "$@"; do
-    [ "$arg" = --low-power ] && continue
+    if $want_scale; then
+        want_scale=false
+        case $arg in [1-4]) continue ;; esac
+        game=false
+        break
+    fi
+    case $arg in
+        --low-power) ;;
+        --scale) want_scale=true own_scale=true ;;
+        --scale=[1-4]) own_scale=true ;;
+        *) game=false; break ;;
+    esac
+done
+$want_scale && game=false
+if ! $game; then
     status=0
     "$program" "$@" || status=$?
     for arg in "$@"; do
@@ -85,7 +103,44 @@ under XDG_DATA_HOME or HOME, neither of which is set to an absolute path."; echo
         fi
     done
     exit "$status"
-done
+fi
+
+# The window follows the desktop's scale on a high-DPI screen: GDK_SCALE when
+# it is a whole number of 2 or more, else the X server's Xft.dpi divided by
+# 96 and rounded to the nearest (halves up: 168 dpi gives 2, 264 gives 3),
+# at most 4, and never so large that the 800x600 window, enlarged, would not
+# fit the screen (xdpyinfo says its size; without it, no scale). A --scale
+# of the player's own wins. xrdb and xdpyinfo may be missing: then 1.
+desktop_scale() {
+    n=1
+    case ${GDK_SCALE:-} in
+        [2-9] | [1-9][0-9]) n=$GDK_SCALE ;;
+        *)
+            dpi=$(xrdb -query 2>/dev/null |
+                sed -n 's/^Xft\.dpi:[[:space:]]*\([0-9][0-9]*\)\(\.[0-9]*\)\{0,1\}[[:space:]]*$/\1/p' |
+                head -n 1) || dpi=
+            case $dpi in
+                [0-9] | [0-9][0-9] | [0-9][0-9][0-9] | [0-9][0-9][0-9][0-9]) n=$(((dpi + 48) / 96)) ;;
+            esac
+            ;;
+    esac
+    [ "$n" -le 4 ] || n=4
+    [ "$n" -ge 2 ] || { echo 1; return; }
+    size=$(xdpyinfo 2>/dev/null |
+        sed -n 's/^[[:space:]]*dimensions:[[:space:]]*\([0-9][0-9]*x[0-9][0-9]*\) pixels.*/\1/p' |
+        head -n 1) || size=
+    case $size in
+        [0-9]*x[0-9]*) ;;
+        *) echo 1; return ;;
+    esac
+    w=${size%x*} h=${size#*x}
+    while [ "$n" -gt 1 ] && { [ $((800 * n)) -gt "$w" ] || [ $((600 * n)) -gt "$h" ]; }; do
+        n=$((n - 1))
+    done
+    echo "$n"
+}
+scale=1
+$own_scale || scale=$(desktop_scale)
 
 if [ -z "$dir" ]; then
     say 'akasztofa: neither XDG_DATA_HOME nor HOME is set to an absolute path'
@@ -136,4 +191,7 @@ $fresh || say 'akasztofa: could not refresh the links to the installed files in 
 
 cd "$dir"
 # A desktop game should idle: sleep between ticks instead of polling.
+if [ "$scale" -gt 1 ]; then
+    exec "$program" --low-power --scale "$scale" "$@"
+fi
 exec "$program" --low-power "$@"

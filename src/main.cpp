@@ -32,7 +32,7 @@ int main(int argc, char *argv[])
     toplista_fuggok_beirasa(TOP_FAJL); // results other copies left waiting go in now
     if (o.alacsony_fogyasztas)
         alacsony_fogyasztas_be(); // on failure it says so, and the game polls as without it
-    if (grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
+    if (grafika_be(KEPERNYO_W, KEPERNYO_H, o.nagyitas) != 0)
         return 1;
     idozito_modul();
     if (hiany.data || hiany.szolista) {

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Idle CPU of the real program on each screen, without and with --low-power,
-# side by side, thread by thread, and beside it the floor: the same window,
+# and with --low-power at --scale 2, side by side, thread by thread, and beside it the floor: the same window,
 # input and ticks with a main thread that only sleeps (akasztofa_floor_probe).
 # One scripted session per mode on a private virtual X server, on a word list
 # of one word ("kutya"): the menu; a game; the win screen (after t, y, u);
@@ -25,7 +25,7 @@ IDLE_SECONDS=${IDLE_SECONDS:-9.75}
 for f in "$GAME" "$PROBE" "$FLOOR"; do
     [ -x "$f" ] || { echo "missing $f: build with -DAKASZTOFA_BENCH=ON first" >&2; exit 1; }
 done
-bench_xvfb
+bench_xvfb 1600x1200x24 # room for the window at --scale 2
 HZ=$(getconf CLK_TCK)
 
 
@@ -72,6 +72,9 @@ session() {
 
 session default
 session low-power --low-power
+BENCH_SCALE=2
+session low-power-2x --low-power --scale 2
+BENCH_SCALE=1
 
 # The floor: started as the game starts, then only asleep; with the menu's
 # tick alone and with all four ticks, as the game has them after a game.
@@ -95,6 +98,12 @@ printf '%-22s %s\n' "" "(utime + stime)                      (schedstat)"
 for s in menu game win name toplist; do
     printf '%-22s %s\n' "$s, default" "$(cols "$TMP/default.$s")"
     printf '%-22s %s\n' "$s, --low-power" "$(cols "$TMP/low-power.$s")"
+    printf '%-22s %s\n' "$s, --low-power 2x" "$(cols "$TMP/low-power-2x.$s")"
+done
+echo "== --low-power at --scale 2 against 1x, process, percentage points (utime + stime; schedstat)"
+for s in menu game win name toplist; do
+    printf '%s|%s\n' "$(cat "$TMP/low-power.$s")" "$(cat "$TMP/low-power-2x.$s")" | awk -F'|' -v s="$s" '
+        { split($1, a, " "); split($2, b, " "); printf "%-22s %+6.2f %+8.3f\n", s, b[1] - a[1], b[3] - a[3] }'
 done
 printf '%-22s %s\n' "floor, menu tick" "$(cols "$TMP/floor.menu")"
 printf '%-22s %s\n' "floor, all four ticks" "$(cols "$TMP/floor.all")"

@@ -35,10 +35,10 @@ bench_workdir() {
     fi
 }
 
-# A private virtual X server the size of the window, with a black root (-br)
-# so that nothing looks like a picture.
+# A private virtual X server the size of the window (or of $1), with a black
+# root (-br) so that nothing looks like a picture.
 bench_xvfb() {
-    xvfb_start "$TMP" 800x600x24 -br || exit 1
+    xvfb_start "$TMP" "${1:-800x600x24}" -br || exit 1
     DISPLAY=$XVFB_DISPLAY
     export DISPLAY
 }
@@ -49,9 +49,15 @@ median() {
 }
 
 # Real input through xdotool. Presses are held 0.4 s: the game looks at its
-# input every 50-80 ms.
+# input every 50-80 ms. The places are the 800 x 600 picture's; with
+# BENCH_SCALE=N (a game at --scale N, exported so that the probe sees it too)
+# they are taken N times as far.
 HOLD=0.4
-click() { xdotool mousemove "$1" "$2" mousedown 1 sleep "$HOLD" mouseup 1; }
+BENCH_SCALE=${BENCH_SCALE:-1}
+export BENCH_SCALE
+click() {
+    xdotool mousemove $(($1 * BENCH_SCALE)) $(($2 * BENCH_SCALE)) mousedown 1 sleep "$HOLD" mouseup 1
+}
 # press KEY [SECONDS]: a key held for HOLD, or as long as given.
 press() { xdotool keydown "$1" sleep "${2:-$HOLD}" keyup "$1"; }
 # key_click I: clicks on-screen letter key I (0 = a ... 25 = z).

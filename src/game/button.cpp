@@ -12,7 +12,8 @@ bool gomb_kattintva(Gomb g, const Eger &e) { return e.le && gombon(g, e.x, e.y);
 
 bool gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
 {
-    return kep_frissit(kep, gombon(g, mouse_x, mouse_y) ? kiemelt : normal);
+    const Kattintas e = eger_hely();
+    return kep_frissit(kep, gombon(g, e.x, e.y) ? kiemelt : normal);
 }
 
 void gomb_rajz(BITMAP *kep, Gomb g)

@@ -1,6 +1,7 @@
 #include "keyboard.h"
 
 #include "grafika.h"
+#include "kattintas.h"
 #include "kep.h"
 
 #include <cstdio>
@@ -77,7 +78,11 @@ void ki()
             blit(x[i].kep, vscreen, 0, 0, x[i].x, x[i].y, KEY_SIZE, KEY_SIZE);
 }
 
-void ellenoriz() { ellenoriz(mouse_x, mouse_y); }
+void ellenoriz()
+{
+    const Kattintas e = eger_hely();
+    ellenoriz(e.x, e.y);
+}
 
 void ellenoriz(int px, int py)
 {

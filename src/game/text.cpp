@@ -24,7 +24,8 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 void tipp_uzenet(const char *msg)
 {
     // On the visible screen, over the last frame shown: the back buffer is mid-frame.
-    textout_hack(screen, font, UZENET_X, UZENET_Y, 2.0, msg, feher());
+    textout_hack(kepernyo(), font, UZENET_X, UZENET_Y, UZENET_NAGYITAS, msg, feher());
+    kepernyo_mutat(UZENET_Y, static_cast<int>(text_height(font) * UZENET_NAGYITAS));
     kepernyo_erintve(); // the next frame covers it
     rest(UZENET_SZUNET_MS);
 }

@@ -18,6 +18,7 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 // Where the verdict of a guess appears.
 constexpr int UZENET_X = 100, UZENET_Y = 300;
 constexpr int UZENET_SZUNET_MS = 300; // how long a guess verdict holds the game
+constexpr double UZENET_NAGYITAS = 2.0; // a verdict's enlargement
 
 // The message screens (no word in the list, the game's files missing): the
 // ground they are written on, and the step from one line to the next.

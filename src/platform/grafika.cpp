@@ -5,6 +5,7 @@
 #include "kattintas.h"
 #include "kep.h"
 #include "leutes.h"
+#include "nagyitas.h"
 #include "timers.h"
 #include "uzenet.h"
 
@@ -134,7 +135,7 @@ static int allegro_indul()
     }
 }
 
-int grafika_be(int resx, int resy)
+int grafika_be(int resx, int resy, int n)
 {
     // The game's own window class (the desktop entry's StartupWMClass) and
     // icon, so that docks and task bars match the window to the game. The
@@ -173,9 +174,16 @@ int grafika_be(int resx, int resy)
         return 1;
     }
     clear_bitmap(vscreen); // a menu without its pictures shows black, not old memory
-    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, resx, resy, 0, 0) != 0) {
-        std::fprintf(stderr, _("akasztofa: the %dx%d window did not open: %s\n"), resx, resy,
-                     allegro_error);
+    n = std::max(n, 1);
+    if (set_gfx_mode(GFX_AUTODETECT_WINDOWED, resx * n, resy * n, 0, 0) != 0) {
+        std::fprintf(stderr, _("akasztofa: the %dx%d window did not open: %s\n"), resx * n,
+                     resy * n, allegro_error);
+        kep_elenged(vscreen);
+        allegro_exit();
+        return 1;
+    }
+    if (!grafika_nagyitas_be(n)) {
+        std::fprintf(stderr, _("akasztofa: the %dx%d back buffer could not be made\n"), resx, resy);
         kep_elenged(vscreen);
         allegro_exit();
         return 1;
@@ -204,6 +212,7 @@ void eger_mutat()
 
 void grafika_ki()
 {
+    grafika_nagyitas_be(1);
     kep_elenged(vscreen);
     remove_sound();
     allegro_exit();
@@ -215,23 +224,77 @@ unsigned long kepkocka() { return kocka_szam; }
 
 void kepernyo_erintve() { kocka_szam++; }
 
+// Above scale 1: the picture the window shows, at the back buffer's size,
+// and a band of the window's width that a few of its rows are enlarged into
+// before they go to the window in one copy. The band is small enough to stay
+// in the processor's cache, and each copy to the window is a whole band.
+static BITMAP *latszo = nullptr;
+static BITMAP *sav = nullptr;
+constexpr int SAV_SOROK = 32; // picture rows per band
+
+bool grafika_nagyitas_be(int n)
+{
+    kep_elenged(latszo);
+    kep_elenged(sav);
+    nagyitas = 1;
+    if (n <= 1)
+        return true;
+    latszo = create_bitmap_ex(32, vscreen->w, vscreen->h);
+    sav = create_bitmap_ex(32, vscreen->w * n, SAV_SOROK * n);
+    if (!latszo || !sav) {
+        kep_elenged(latszo);
+        kep_elenged(sav);
+        return false;
+    }
+    clear_bitmap(latszo); // as the window opens: black
+    // The n rows of a block are one row of memory: the copy to the window
+    // reads it n times, and nothing writes it more than once.
+    for (int r = 0; r < SAV_SOROK * n; r++)
+        sav->line[r] = sav->line[r - r % n];
+    nagyitas = n;
+    return true;
+}
+
+BITMAP *kepernyo() { return latszo ? latszo : screen; }
+
+// Rows y to y + h - 1 of the picture the window shows, enlarged into the window.
+static void nagyitva_mutat(int y, int h)
+{
+    const int y1 = std::min(y + h, latszo->h);
+    for (int s = std::max(y, 0); s < y1; s += SAV_SOROK) {
+        const int db = std::min(SAV_SOROK, y1 - s);
+        nagyitas_sorok(latszo, s, db, sav, 0, nagyitas);
+        blit(sav, screen, 0, 0, 0, s * nagyitas, sav->w, db * nagyitas);
+    }
+}
+
+void kepernyo_mutat(int y, int h)
+{
+    if (latszo)
+        nagyitva_mutat(y, h);
+}
+
 // Only the band of rows in which the frame differs from what the screen
 // holds is copied, one row when they are the same: an idle screen composes
-// the same frame pass after pass. The screen's own memory is the reference,
-// so whatever was drawn straight onto it (the guess messages) is always
-// covered by the next frame.
+// the same frame pass after pass. The screen's own memory is the reference
+// (at a larger scale, the picture it shows), so whatever was drawn straight
+// onto it (the guess messages) is always covered by the next frame. At a
+// larger scale only the copied band is enlarged: an idle pass costs what it
+// costs at scale 1.
 unsigned long vscreen_kirajzol()
 {
-    const int w = std::min({SCREEN_W, vscreen->w, screen->w});
-    const int h = std::min({SCREEN_H, vscreen->h, screen->h});
-    if (w <= 0 || h <= 0 || !is_linear_bitmap(screen) || bitmap_color_depth(screen) != 32 ||
+    BITMAP *kep = kepernyo();
+    const int w = std::min({SCREEN_W, vscreen->w, kep->w});
+    const int h = std::min({SCREEN_H, vscreen->h, kep->h});
+    if (w <= 0 || h <= 0 || !is_linear_bitmap(kep) || bitmap_color_depth(kep) != 32 ||
         bitmap_color_depth(vscreen) != 32) {
-        blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        blit(vscreen, kep, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        kepernyo_mutat(0, kep->h);
         return ++kocka_szam;
     }
     const auto egyezik = [&](int y) {
-        const void *latszo = reinterpret_cast<const void *>(bmp_read_line(screen, y));
-        return std::memcmp(latszo, vscreen->line[y], static_cast<std::size_t>(w) * 4) == 0;
+        const void *latszo_sor = reinterpret_cast<const void *>(bmp_read_line(kep, y));
+        return std::memcmp(latszo_sor, vscreen->line[y], static_cast<std::size_t>(w) * 4) == 0;
     };
     int y0 = 0;
     while (y0 < h && egyezik(y0))
@@ -239,15 +302,20 @@ unsigned long vscreen_kirajzol()
     int y1 = h - 1;
     while (y1 > y0 && egyezik(y1))
         y1--;
-    bmp_unwrite_line(screen);
+    bmp_unwrite_line(kep);
     if (y0 == h) {
         vscreen_ujra();
         return kocka_szam;
     }
-    blit(vscreen, screen, 0, y0, 0, y0, SCREEN_W, y1 - y0 + 1);
+    blit(vscreen, kep, 0, y0, 0, y0, SCREEN_W, y1 - y0 + 1);
+    kepernyo_mutat(y0, y1 - y0 + 1);
     return ++kocka_szam;
 }
 
 // Every copy reaches the window: one destroyed from outside answers with an
 // X error, which ends the program (x_hiba), even on an idle screen.
-void vscreen_ujra() { blit(vscreen, screen, 0, 0, 0, 0, SCREEN_W, 1); }
+void vscreen_ujra()
+{
+    blit(vscreen, kepernyo(), 0, 0, 0, 0, SCREEN_W, 1);
+    kepernyo_mutat(0, 1);
+}

@@ -26,11 +26,30 @@ extern BITMAP *vscreen;
 extern std::atomic<bool> bezaras;
 
 // Called by main: library, keyboard, mouse, 32-bit colour, a black back
-// buffer, window; from then on every key event goes to `leutes`. A display
-// that refuses the library while it opens for Xlib is tried again for about
-// a second. 0 on success; otherwise a message naming the failed step is on
-// standard error, what was started is shut down, and the result is 1.
-int grafika_be(int resx, int resy);
+// buffer of resx x resy, a window `nagyitas` times as wide and as high
+// (grafika_nagyitas_be); from then on every key event goes to `leutes`. A
+// display that refuses the library while it opens for Xlib is tried again
+// for about a second. 0 on success; otherwise a message naming the failed
+// step is on standard error, what was started is shut down, and the result
+// is 1.
+int grafika_be(int resx, int resy, int nagyitas = 1);
+
+// The window shows the back buffer's picture at scale n (1 up to 4): each
+// pixel an n x n block of `screen`. Above 1 the picture the window shows is
+// kept at the back buffer's size beside it (kepernyo), and the frame copy
+// enlarges into the window only the rows it copies. Called by grafika_be
+// once the window is open, and by tests with a `screen` of their own of n
+// times the back buffer's size. False when there is no memory for it; the
+// scale is then 1.
+bool grafika_nagyitas_be(int n);
+
+// The picture the window shows, at the back buffer's size: `screen` itself
+// at scale 1, otherwise its copy. Whatever is drawn straight onto the window
+// is drawn here, then shown with kepernyo_mutat.
+BITMAP *kepernyo();
+// Shows rows y to y + h - 1 of kepernyo() in the window, enlarged; at scale
+// 1 they are there already.
+void kepernyo_mutat(int y, int h);
 
 // Shows the library's arrow pointer over the window, as show_mouse(screen)
 // does. With --low-power it is the X server's pointer, with no timer of the
@@ -41,7 +60,8 @@ void eger_mutat();
 void grafika_ki();
 
 // The copy of the back buffer to the visible screen, full size: afterwards
-// the screen holds the frame. Rows it already holds are not copied again.
+// the screen holds the frame (at a larger scale, enlarged). Rows it already
+// holds are not copied again.
 // Returns the number of the frame the screen now shows (see kepkocka).
 unsigned long vscreen_kirajzol();
 

@@ -1,6 +1,7 @@
 #include "kattintas.h"
 
 #include "allegro_belso.h"
+#include "nagyitas.h"
 
 #include <atomic>
 
@@ -25,7 +26,7 @@ void kattintas_rogzit(int x, int y)
 void kattintas_x_esemeny(int tipus, unsigned gomb, int x, int y)
 {
     if (tipus == ButtonPress && gomb == Button1)
-        kattintas_rogzit(x, y);
+        kattintas_rogzit(nagyitas_vissza(x), nagyitas_vissza(y));
 }
 
 bool kattintas_kovetkezo(Kattintas *k)
@@ -45,8 +46,11 @@ Eger eger_olvas()
     Kattintas k;
     if (kattintas_kovetkezo(&k))
         return {k.x, k.y, true, true};
-    return {mouse_x, mouse_y, (mouse_b & 1) != 0, false};
+    const Kattintas most = eger_hely();
+    return {most.x, most.y, (mouse_b & 1) != 0, false};
 }
+
+Kattintas eger_hely() { return {nagyitas_vissza(mouse_x), nagyitas_vissza(mouse_y)}; }
 
 // Xlib turns each event read off the wire into an XEvent through the
 // display's table of converters; the press converter is wrapped so that every

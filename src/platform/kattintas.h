@@ -9,17 +9,18 @@
 
 constexpr int KATTINTAS_HELY = 16; // presses kept unread; later ones are dropped until read
 
-// A place in the window's coordinates.
+// A place in the picture's coordinates (the window's, divided by its scale).
 struct Kattintas {
     int x, y;
 };
 
-// Records a press of the left button at (x, y).
+// Records a press of the left button at (x, y) of the picture.
 void kattintas_rogzit(int x, int y);
 // An X event as Xlib reads it (its type, button and place in the window): a
-// press of the left button is recorded at its own place, whatever the
-// library's pointer says (it drops motions for a while after warping the
-// pointer itself); anything else is not a press.
+// press of the left button is recorded at its own place, taken back to the
+// picture's (nagyitas_vissza), whatever the library's pointer says (it
+// drops motions for a while after warping the pointer itself); anything
+// else is not a press.
 void kattintas_x_esemeny(int tipus, unsigned gomb, int x, int y);
 
 // The oldest unread press into *k and true; false when none is waiting.
@@ -38,6 +39,10 @@ struct Eger {
     bool nyomas;  // ... because of a recorded press (not only held now)
 };
 Eger eger_olvas();
+
+// The pointer's place in the picture now: mouse_x and mouse_y taken back
+// through the window's scale. What the screens' hover rules look at.
+Kattintas eger_hely();
 
 // Hooks the library's X connection: from now on every press Xlib reads is
 // recorded. Called once the window is open.

@@ -68,8 +68,9 @@ static void kattintasok(Jatek &j, bool nyomas)
 static JatekKep most(const Jatek &j)
 {
     JatekKep k{};
-    k.px = mouse_x;
-    k.py = mouse_y;
+    const Kattintas e = eger_hely();
+    k.px = e.x;
+    k.py = e.y;
     for (int i = 0; i < BETU_DB; i++)
         k.allapot[i] = x[i].allapot;
     std::copy(tomb, tomb + SZO_MERET, k.felfedve);
@@ -96,7 +97,7 @@ static void keret(Jatek &j)
     kocka_mutat(j.kocka, !uj_ember && ugyanaz(k, j.rajzolt), [&] {
         clear_bitmap(vscreen);
         if (j.hatter)
-            blit(j.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            blit(j.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         ki();
         ellenoriz(k.px, k.py);
         if (j.ember)

@@ -17,10 +17,10 @@
 static void hatter_osszerak(Menu &m)
 {
     if (!m.hatter || !m.hatter2 ||
-        std::min(m.hatter2->w, SCREEN_W) > std::min(m.hatter->w, SCREEN_W) ||
-        std::min(m.hatter2->h, SCREEN_H) > std::min(m.hatter->h, SCREEN_H))
+        std::min(m.hatter2->w, KEPERNYO_W) > std::min(m.hatter->w, KEPERNYO_W) ||
+        std::min(m.hatter2->h, KEPERNYO_H) > std::min(m.hatter->h, KEPERNYO_H))
         return;
-    masked_blit(m.hatter2, m.hatter, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    masked_blit(m.hatter2, m.hatter, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
     kep_elenged(m.hatter2);
 }
 
@@ -49,9 +49,9 @@ MenuValasz menu_lepes(Menu &m)
     // The background is decoded once at set-up: only the buttons can change the frame.
     kocka_mutat(m.kocka, !uj, [&] {
         if (m.hatter)
-            blit(m.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            blit(m.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         if (m.hatter2)
-            masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         gomb_rajz(m.start, START_GOMB);
         gomb_rajz(m.top, TOP_GOMB);
         gomb_rajz(m.exit, EXIT_GOMB);

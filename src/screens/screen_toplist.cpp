@@ -50,7 +50,7 @@ void topf_lepes(Toplap &t)
     // The list is read once at set-up: only the pictures can change the frame.
     kocka_mutat(t.kocka, !uj, [&] {
         if (t.hatter)
-            blit(t.hatter, vscreen, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            blit(t.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         gomb_rajz(t.back, BACK_GOMB);
         for (int n = 0; n < TOP_DB; n++)
             textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher(), -1,

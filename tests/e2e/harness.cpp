@@ -298,7 +298,7 @@ int run_command(const std::vector<std::string> &argv, const std::vector<std::str
     return *st;
 }
 
-void XServer::start(const std::string &log_file)
+void XServer::start(const std::string &log_file, const std::string &size)
 {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
@@ -306,7 +306,7 @@ void XServer::start(const std::string &log_file)
     Process::Options o;
     // The shell scripts share tools/lib/xvfb.sh; this one stays in C++ to own the pid and display.
     // -displayfd: the server picks a free display itself and tells its number when ready.
-    o.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    o.argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", size,
               "-nolisten", "tcp"};
     o.err = log_file;
     o.inherit_fd = fds[1];
@@ -382,7 +382,7 @@ void E2E::SetUp()
         for (std::string w; words >> w;)
             game_args_.push_back(w);
     }
-    x_.start(scratch_ + "/xvfb.log");
+    x_.start(scratch_ + "/xvfb.log", x_screen_);
 }
 
 void E2E::TearDown()
@@ -503,7 +503,8 @@ void E2E::start_game()
                 XWindowAttributes a;
                 if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable)
                     continue;
-                if (a.x == 0 && a.y == 0 && a.width == 800 && a.height == 600) {
+                if (a.x == 0 && a.y == 0 && a.width == 800 * window_scale_ &&
+                    a.height == 600 * window_scale_) {
                     XFree(children);
                     return;
                 }
@@ -515,7 +516,9 @@ void E2E::start_game()
         }
         pause(0.05);
     }
-    throw std::runtime_error("no 800x600 game window at (0,0) appeared; saw " + seen);
+    throw std::runtime_error("no " + std::to_string(800 * window_scale_) + "x" +
+                             std::to_string(600 * window_scale_) +
+                             " game window at (0,0) appeared; saw " + seen);
 }
 
 void E2E::xdo(const std::vector<std::string> &args)
@@ -527,7 +530,10 @@ void E2E::xdo(const std::vector<std::string> &args)
         throw std::runtime_error("xdotool failed: " + slurp(err));
 }
 
-void E2E::move(int x, int y) { xdo({"mousemove", std::to_string(x), std::to_string(y)}); }
+void E2E::move(int x, int y)
+{
+    xdo({"mousemove", std::to_string(x * window_scale_), std::to_string(y * window_scale_)});
+}
 
 void E2E::button_down()
 {
@@ -584,7 +590,7 @@ void E2E::fresh_x_server()
         xdpy_ = nullptr;
     }
     x_.stop();
-    x_.start(scratch_ + "/xvfb.log");
+    x_.start(scratch_ + "/xvfb.log", x_screen_);
 }
 
 void E2E::close_window()
@@ -634,7 +640,18 @@ Picture E2E::screenshot()
                     {"DISPLAY=" + x_.display()}, 20, err) != 0)
         throw std::runtime_error("import failed: " + slurp(err));
     shot_taken_ = true;
-    return load_picture(file);
+    if (window_scale_ <= 1)
+        return load_picture(file);
+    full_shot_ = load_picture(file);
+    const int n = window_scale_;
+    if (full_shot_->w < 800 * n || full_shot_->h < 600 * n)
+        throw std::runtime_error("the screen is smaller than the scaled window");
+    Picture p = new_picture(800, 600, BLACK);
+    for (int y = 0; y < 600; y++)
+        for (int x = 0; x < 800; x++)
+            reinterpret_cast<uint32_t *>(p->line[y])[x] =
+                reinterpret_cast<const uint32_t *>(full_shot_->line[y * n])[x * n];
+    return p;
 }
 
 Picture E2E::wait_for(const std::string &what, const ScreenCheck &check, double timeout_s)

@@ -111,7 +111,8 @@ int run_command(const std::vector<std::string> &argv, const std::vector<std::str
 // A private virtual X server on a display number it picks itself.
 class XServer {
 public:
-    void start(const std::string &log_file);
+    // `size` is the screen's, WIDTHxHEIGHTxDEPTH.
+    void start(const std::string &log_file, const std::string &size = "1024x768x24");
     void stop() { proc_.stop(); }
     const std::string &display() const { return display_; }
 
@@ -140,7 +141,8 @@ protected:
     void put_file(const std::string &name, const std::optional<std::string> &content);
 
     // Starts the game (under wrapper_, if set) and waits up to window_timeout_s_
-    // for its 800 x 600 window at (0, 0); nothing else of the screen is awaited.
+    // for its window at (0, 0), 800 x 600 times window_scale_; nothing else of
+    // the screen is awaited.
     void start_game();
     // Stops the game and the X server and starts a fresh X server in their
     // place, returning as soon as it has told its display number.
@@ -150,6 +152,8 @@ protected:
     std::string game_stderr() const;
 
     // Real input events. Presses are remembered and let go at teardown.
+    // move takes a place of the 800 x 600 picture: with a window_scale_
+    // above 1, the window's pixel at the top-left of its block.
     void move(int x, int y);
     void button_down();
     void button_up();
@@ -170,6 +174,9 @@ protected:
     // so that no process start falls between them.
     void xdo(const std::vector<std::string> &args);
 
+    // The screen; with a window_scale_ above 1, the window's picture taken
+    // back to 800 x 600 (every window_scale_-th pixel of every such row), the
+    // whole screen in full_shot_.
     Picture screenshot();
     // Screenshots until `check` passes; throws with its last account after the timeout
     // (wait_timeout_s_ when none is given) or as soon as the game has ended.
@@ -199,6 +206,13 @@ protected:
     // (also the wait for the program's end after an exit click or a close request).
     double window_timeout_s_ = 15;
     double wait_timeout_s_ = 10;
+    // The virtual screen's size, for the X servers SetUp and fresh_x_server
+    // start: set it before SetUp.
+    std::string x_screen_ = "1024x768x24";
+    // The game's window is this many times 800 x 600 (the game started with
+    // --scale in game_args_); move and screenshot follow it.
+    int window_scale_ = 1;
+    Picture full_shot_;
 
 private:
     void keep_artifacts();

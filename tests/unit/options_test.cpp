@@ -7,6 +7,19 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The options read from these arguments after the program's name.
+Opciok parse(const std::vector<const char *> &args)
+{
+    std::vector<const char *> argv{"akasztofa"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    argv.push_back(nullptr);
+    return opciok_ertelmez(static_cast<int>(argv.size()) - 1, argv.data());
+}
+
+} // namespace
+
 TEST(Options, Parsing)
 {
     struct Case {
@@ -34,10 +47,7 @@ TEST(Options, Parsing)
         {"case counts", {"--Low-Power"}, Teendo::HIBA, false, "--Low-Power"},
     };
     for (const Case &e : cases) {
-        std::vector<const char *> argv{"akasztofa"};
-        argv.insert(argv.end(), e.args.begin(), e.args.end());
-        argv.push_back(nullptr);
-        const Opciok o = opciok_ertelmez(static_cast<int>(argv.size()) - 1, argv.data());
+        const Opciok o = parse(e.args);
         EXPECT_EQ(o.teendo, e.action) << e.label;
         if (e.action != Teendo::HIBA) {
             EXPECT_EQ(o.alacsony_fogyasztas, e.low_power) << e.label;
@@ -98,4 +108,57 @@ TEST(Options, PrintoutStatusAndStream)
             EXPECT_NE(err.find("Usage:"), std::string::npos) << "the usage follows the error";
         }
     }
+}
+
+// --scale takes one whole number from 1 to NAGYITAS_MAX, as "--scale N" or
+// "--scale=N"; anything else is an error, which wins as an unknown option
+// does, and is written as one line alone.
+TEST(Options, Scale)
+{
+    struct Case {
+        const char *label;
+        std::vector<const char *> args;
+        Teendo action;
+        int scale;
+        const char *wrong; // what the error line quotes, with Teendo::HIBA
+    };
+    const Case cases[] = {
+        {"none: 1", {}, Teendo::JATEK, 1, ""},
+        {"--scale 1", {"--scale", "1"}, Teendo::JATEK, 1, ""},
+        {"--scale 2", {"--scale", "2"}, Teendo::JATEK, 2, ""},
+        {"--scale=3", {"--scale=3"}, Teendo::JATEK, 3, ""},
+        {"--scale 4, the largest", {"--scale", "4"}, Teendo::JATEK, 4, ""},
+        {"the last one counts", {"--scale", "2", "--scale=3"}, Teendo::JATEK, 3, ""},
+        {"beside --low-power", {"--low-power", "--scale", "2"}, Teendo::JATEK, 2, ""},
+        {"with --help", {"--scale", "2", "--help"}, Teendo::SUGO, 2, ""},
+        {"0", {"--scale", "0"}, Teendo::HIBA, 0, "'0'"},
+        {"5", {"--scale", "5"}, Teendo::HIBA, 0, "'5'"},
+        {"a fraction", {"--scale", "1.5"}, Teendo::HIBA, 0, "'1.5'"},
+        {"a sign", {"--scale=+2"}, Teendo::HIBA, 0, "'+2'"},
+        {"a leading zero", {"--scale", "02"}, Teendo::HIBA, 0, "'02'"},
+        {"a word", {"--scale", "two"}, Teendo::HIBA, 0, "'two'"},
+        {"empty", {"--scale="}, Teendo::HIBA, 0, "''"},
+        {"no value at the end", {"--scale"}, Teendo::HIBA, 0, "''"},
+        {"the value is not an option", {"--scale", "--low-power"}, Teendo::HIBA, 0, "'--low-power'"},
+        {"an error wins over --help", {"--help", "--scale", "9"}, Teendo::HIBA, 0, "'9'"},
+    };
+    for (const Case &e : cases) {
+        const Opciok o = parse(e.args);
+        EXPECT_EQ(o.teendo, e.action) << e.label;
+        if (e.action != Teendo::HIBA) {
+            EXPECT_EQ(o.nagyitas, e.scale) << e.label;
+            continue;
+        }
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const int status = opciok_kiir(o);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(status, 2) << e.label;
+        EXPECT_EQ(out, "") << e.label;
+        EXPECT_EQ(err.find('\n'), err.size() - 1) << e.label << ": one line, not " << err;
+        EXPECT_NE(err.find("--scale"), std::string::npos) << e.label << ": " << err;
+        EXPECT_NE(err.find(e.wrong), std::string::npos) << e.label << ": " << err;
+    }
+    EXPECT_NE(hasznalat().find("--scale N"), std::string::npos);
 }
