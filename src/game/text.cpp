@@ -1,6 +1,7 @@
 #include "text.h"
 
 #include "grafika.h"
+#include "timers.h"
 
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)
@@ -26,5 +27,5 @@ void tipp_uzenet(const char *msg)
     // On the visible screen, over the last frame shown: the back buffer is mid-frame.
     textout_hack(screen, font, UZENET_X, UZENET_Y, 2.0, msg, feher());
     kepernyo_erintve(); // the next frame covers it
-    rest(UZENET_SZUNET_MS);
+    szunet(UZENET_SZUNET_MS);
 }

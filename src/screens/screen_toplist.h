@@ -15,10 +15,14 @@ constexpr int VILLAM_KEZDET = 50; // the flash plays while lo is above this
 // Where the list's first line is drawn, and how far apart its lines are.
 constexpr int LISTA_X = 400, LISTA_Y = 150, LISTA_SOR = 30;
 
+constexpr int VILLAM_KERETEK = 7; // Data/villam1.bmp ... villam7.bmp
+
 struct Toplap {
-    BITMAP *hatter; // lightning frame, decoded from str by the pass that shows it
+    BITMAP *hatter; // the lightning frame shown: one of keretek
+    BITMAP *keretek[VILLAM_KERETEK]; // each frame, decoded from its file by the first pass that shows it
     BITMAP *back;   // back button, normal or highlighted
     char str[20];   // path of the current frame: Data/villamN.bmp
+    int keret;      // N - 1: which of keretek str names
     char i;         // the next frame digit, '1' ... '7'
     int lo;         // menu ticks into the lightning cycle, 0 ... 64
     Toplista lista;
@@ -38,7 +42,7 @@ void topf_villam(Toplap &t);
 // screen is left, the wait for a `menu` tick, or inside the flash window for
 // either (--low-power only).
 void topf_kor(Toplap &t);
-// Tear-down: releases the pictures.
+// Tear-down: releases the pictures, every lightning frame decoded.
 void topf_vege(Toplap &t);
 // Runner, called by the main menu: until the back button is clicked or the window is closed.
 void topf();
