@@ -10,11 +10,11 @@
 #include <cstdio>
 #include <string>
 
-// The frame to show from now on. It is decoded by the next pass, which
-// draws it: of a backlog of lightning ticks worked off at once only the
-// last frame is ever shown. Each frame is decoded once while the screen is
-// open and kept (a flash shows them over and over, seven a cycle); its file
-// is checked at every pass that shows it.
+// The frame to show from now on; the next pass shows it. Every frame is
+// decoded once, at set-up, and kept while the screen is open: a flash shows
+// them over and over, seven a cycle, and of a backlog of lightning ticks
+// worked off at once only the last frame is ever shown. A pass checks the
+// file of the frame it shows, so an edited frame still shows.
 static void keret_betolt(Toplap &t)
 {
     const std::string fajl = std::string("villam") + t.i + ".bmp";
@@ -46,6 +46,10 @@ void topf_kezdes(Toplap &t)
     kattintas_torol(); // the press that opened the list is the menu's
     t.kilepo = 0;
     t.kocka = 0;
+    for (t.i = '1'; t.i < '1' + VILLAM_KERETEK; t.i++) {
+        keret_betolt(t);
+        keret_frissit(t);
+    }
     t.i = '1';
     keret_betolt(t);
     keret_frissit(t);

@@ -19,7 +19,7 @@ constexpr int VILLAM_KERETEK = 7; // Data/villam1.bmp ... villam7.bmp
 
 struct Toplap {
     BITMAP *hatter; // the lightning frame shown: one of keretek
-    BITMAP *keretek[VILLAM_KERETEK]; // each frame, decoded from its file by the first pass that shows it
+    BITMAP *keretek[VILLAM_KERETEK]; // every frame, decoded at set-up, checked by the pass that shows it
     BITMAP *back;   // back button, normal or highlighted
     char str[20];   // path of the current frame: Data/villamN.bmp
     int keret;      // N - 1: which of keretek str names
@@ -30,7 +30,8 @@ struct Toplap {
     unsigned long kocka; // the number of the frame the last composing pass showed (kepkocka)
 };
 
-// Set-up: frame 1, the back button, the menu and lightning ticks, the list read afresh.
+// Set-up: every lightning frame decoded (frame 1 the one shown), the back
+// button, the menu and lightning ticks, the list read afresh.
 void topf_kezdes(Toplap &t);
 // One pass, on a menu tick: back button, background, the ten lines (or the
 // same frame again when no picture changed), the cycle counter.
