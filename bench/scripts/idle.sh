@@ -107,8 +107,10 @@ cols() {
 }
 echo "== Idle CPU (% of one core) and wake-ups a second of each screen over $IDLE_SECONDS s, per thread"
 echo "   (utime + stime resolution $(awk -v hz="$HZ" -v s="$IDLE_SECONDS" 'BEGIN { printf "%.2f", 100 / hz / s }') %; schedstat in ns; wake-ups: voluntary + involuntary context switches)"
-printf '%-22s %-25s  %-15s  %-15s  %-15s\n' "" "process" "main thread" "input thread" "timer thread"
-printf '%-22s %7s %8s %7s   %8s %6s  %8s %6s  %8s %6s\n' "" "stat" "sched" "wake/s" "sched" "wake/s" "sched" "wake/s" "sched" "wake/s"
+printf '%-22s %-26s%-16s%-16s%-16s\n' "" "process" " main thread" " input thread" " timer thread"
+printf '%-22s %7s %8s %7s  ' "" "stat" "sched" "wake/s"
+printf ' %8s %6s' sched wake/s sched wake/s sched wake/s
+printf '\n'
 for s in menu game win name toplist; do
     printf '%-22s %s\n' "$s, default" "$(cols "$TMP/default.$s")"
     printf '%-22s %s\n' "$s, --low-power" "$(cols "$TMP/low-power.$s")"
