@@ -38,8 +38,9 @@ void villam();
 // so that none is lost to a late look. They are counted at every
 // tikkre_var, and its sleep ends at the next tick of the counters it waits
 // for; the counters of screens not running count on all the same, for their
-// backlogs. No thread wakes for them. Other callbacks, and the library's
-// rest(), need the library's timer, which then starts.
+// backlogs. No thread wakes for them. Another callback needs the library's
+// timer, which install_int_ex then starts; the library's rest() does not
+// wait without it (szunet below does).
 void idozito_modul();
 void idozito(void (*callback)(), long periodus);
 // The callback's ticks stop (the library's remove_int). For tests and probes.
