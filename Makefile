@@ -89,7 +89,7 @@ help:
 	  '  fuzz         libFuzzer on both readers, FUZZ_SECONDS ($(FUZZ_SECONDS)) each' \
 	  '  mutants      plant faults in src/ and count those the tests catch' \
 	  '  mutant-e2e   ID=file:line:n  one mutant against the end-to-end tests' \
-	  '  bench        timings, memory, idle CPU and pacing, in $(BUILD_BENCH)/' \
+	  '  bench        timings, memory, idle CPU, wake-ups and pacing, in $(BUILD_BENCH)/' \
 	  '  pictures     re-make every picture of game/Data' \
 	  '  deps-run     install what make run needs, and nothing more' \
 	  '  deps-check   install what make check needs' \
@@ -325,7 +325,8 @@ autopkgtest: deb
 # real program on a virtual X server: start-up time (bench/scripts/startup.sh)
 # and the peak memory of a scripted session (bench/scripts/memory.sh); then the
 # pacing of each screen with and without --low-power (bench/pacing_probe.cpp)
-# and each screen's idle CPU with and without it (bench/scripts/idle.sh).
+# and each screen's idle CPU and wake-ups with and without it, with the
+# --low-power targets' verdicts (bench/scripts/idle.sh).
 .PHONY: bench
 bench:
 	$(call apt_install,$(BENCH_DEPS))

@@ -1,8 +1,10 @@
 // The floor of idle CPU: the game's own start-up (the same window, keyboard,
 // mouse, pointer and --low-power wake-up channel) and the same tick
 // callbacks, after which the main thread only sleeps. Whatever this costs
-// is the library's and the timers', not the screens'. bench/scripts/idle.sh
-// reads its threads' CPU time beside the game's.
+// is the library's and the timers', not the screens'. With the ticks counted
+// from the clock (--low-power) no thread wakes for a tick nobody waits for,
+// so what is left is the input thread. bench/scripts/idle.sh reads its
+// threads' CPU time and wake-ups beside the game's.
 //
 //   DISPLAY=:N akasztofa_floor_probe SECONDS [menu|all]
 //       menu: only the main menu's 50 ms tick (as the game before its first

@@ -1,8 +1,11 @@
 // Pacing of the real screens on an X server, with each way of waiting for a
-// tick: polling (the default) and --low-power's sleep until woken. For each
-// screen it runs the set-up and then the real spin function for SECONDS,
-// with the screen's timer callback replaced by a wrapper that notes the
-// moment of every tick before it counts it. It
+// tick: polling (the default), --low-power's sleep until woken with the
+// library's timer thread counting the ticks (as the program did before), and
+// --low-power as the program has it, the ticks counted from the clock. For
+// each screen it runs the set-up and then the real spin function for
+// SECONDS, with the screen's timer callback replaced by a wrapper that notes
+// the moment of every tick before it counts it (from the clock: the tick's
+// moment is worked out from the moment its count started). It
 // reports passes per second (ticks used up, from the first to the last
 // pass), the time from each tick to the turn that starts its pass (median
 // and worst), and the process's CPU time over the run (all threads) as a
@@ -16,6 +19,7 @@
 #include "screen_name.h"
 #include "screen_toplist.h"
 #include "timers.h"
+#include "utem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -35,6 +39,12 @@ double ora(clockid_t melyik)
     return t.tv_sec + t.tv_nsec / 1e9;
 }
 double most() { return ora(CLOCK_MONOTONIC); }
+long long most_ns()
+{
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
+}
 
 // Moments of the ticks of the counter under measurement, by tick number.
 constexpr int MAX_TIKK = 4096;
@@ -62,13 +72,32 @@ struct Eredmeny {
 
 // One run: the counter `c` fed by `callback` every `periodus`, the spin `kor`.
 Eredmeny meres(double mp, std::atomic<int> &c, void (*callback)(), long periodus,
-               const std::function<void()> &kor)
+               const std::function<void()> &kor, bool orarol)
 {
-    remove_int(callback);
+    idozito_le(callback);
     c = 0;
     tikk_db = 0;
     valodi = callback;
-    install_int_ex(mert_tikk, periodus);
+    // From the clock the ticks are counted at the waits, not called: their
+    // moments follow from the moment the count starts, tick by tick.
+    Utem utem;
+    if (orarol) {
+        utem_indit(utem, periodus, most_ns());
+        idozito(callback, periodus);
+    } else {
+        install_int_ex(mert_tikk, periodus);
+    }
+    const auto tikk_pillanat = [&](int n) {
+        if (!orarol)
+            return tikk_ido[n];
+        while (tikk_db.load() <= n && tikk_db.load() < MAX_TIKK) {
+            const long long t = utem_kovetkezo_ns(utem);
+            utem_lejart(utem, t);
+            tikk_ido[tikk_db.load()] = t / 1e9;
+            ++tikk_db;
+        }
+        return tikk_ido[n];
+    };
 
     std::vector<double> kesesek, menet_ido;
     const double cpu0 = ora(CLOCK_PROCESS_CPUTIME_ID), t0 = most();
@@ -81,13 +110,14 @@ Eredmeny meres(double mp, std::atomic<int> &c, void (*callback)(), long periodus
         kor();
         if (esedekes) {
             const int n = felhasznalt++;
-            if (n < MAX_TIKK && n < tikk_db.load(std::memory_order_acquire))
-                kesesek.push_back((fordulo - tikk_ido[n]) * 1000);
+            if (n < MAX_TIKK && (orarol || n < tikk_db.load(std::memory_order_acquire)))
+                kesesek.push_back((fordulo - tikk_pillanat(n)) * 1000);
             menet_ido.push_back(fordulo);
         }
     }
     const double cpu1 = ora(CLOCK_PROCESS_CPUTIME_ID), t1 = most();
-    remove_int(mert_tikk);
+    if (!orarol)
+        remove_int(mert_tikk);
     idozito(callback, periodus); // the screen's own callback again, as the game has it
 
     Eredmeny e;
@@ -119,9 +149,25 @@ int main(int argc, char **argv)
     struct Mod {
         const char *nev;
         Varakozas v;
+        bool orarol; // the ticks counted from the clock
     };
-    const Mod modok[] = {{"polling (default)", Varakozas::PORGES},
-                         {"--low-power (eventfd)", Varakozas::ESEMENY}};
+    const Mod modok[] = {{"polling (default)", Varakozas::PORGES, false},
+                         {"low-power, timer thread", Varakozas::ESEMENY, false},
+                         {"--low-power (clock)", Varakozas::ESEMENY, true}};
+    // Where the ticks come from is picked with the timers; every timer a
+    // session would have is installed again from the new source.
+    bool most_orarol = false;
+    const auto forras = [&](const Mod &md) {
+        if (md.orarol == most_orarol)
+            return;
+        varakozas_beallit(md.orarol ? Varakozas::ESEMENY : Varakozas::PORGES);
+        idozito_modul();
+        idozito(szamlalo, JATEK_PERIODUS);
+        idozito(szamlalo2, JATEK_PERIODUS);
+        idozito(menuf, MENU_PERIODUS);
+        idozito(villam, VILLAM_PERIODUS);
+        most_orarol = md.orarol;
+    };
 
     // The screens' states live for the whole run; each screen's set-up runs
     // once, so that every timer a session would have is installed.
@@ -154,18 +200,19 @@ int main(int argc, char **argv)
     std::printf("== Pacing of each screen, %.1f s per run: passes per second, tick to pass\n"
                 "   (median / worst, ms), CPU of the whole process (%% of one core)\n",
                 mp);
-    std::printf("%-11s %-22s %9s %8s %8s %7s\n", "screen", "waiting", "passes/s", "median",
+    std::printf("%-11s %-24s %9s %8s %8s %7s\n", "screen", "waiting", "passes/s", "median",
                 "worst", "CPU");
     for (const Kepernyo &k : kepernyok) {
         for (const Mod &md : modok) {
+            forras(md);
             if (!varakozas_beallit(md.v))
                 return 1;
             if (&k == &kepernyok[4]) { // each run starts a lightning cycle afresh
                 topf_vege(t);
                 topf_kezdes(t);
             }
-            const Eredmeny e = meres(mp, *k.c, k.callback, k.periodus, k.kor);
-            std::printf("%-11s %-22s %9.2f %8.3f %8.3f %6.1f%%\n", k.nev, md.nev, e.menet_mp,
+            const Eredmeny e = meres(mp, *k.c, k.callback, k.periodus, k.kor, md.orarol);
+            std::printf("%-11s %-24s %9.2f %8.3f %8.3f %6.1f%%\n", k.nev, md.nev, e.menet_mp,
                         e.median_ms, e.legrosszabb_ms, e.cpu_szazalek);
             std::fflush(stdout);
         }

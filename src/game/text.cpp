@@ -1,6 +1,7 @@
 #include "text.h"
 
 #include "grafika.h"
+#include "timers.h"
 
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)
@@ -27,5 +28,5 @@ void tipp_uzenet(const char *msg)
     textout_hack(kepernyo(), font, UZENET_X, UZENET_Y, UZENET_NAGYITAS, msg, feher());
     kepernyo_mutat(UZENET_Y, static_cast<int>(text_height(font) * UZENET_NAGYITAS));
     kepernyo_erintve(); // the next frame covers it
-    rest(UZENET_SZUNET_MS);
+    szunet(UZENET_SZUNET_MS);
 }

@@ -16,10 +16,12 @@ void hatterszal_csendes();
 
 // How long the thread sleeps at most while it watches the connection: a
 // safety net for input that another thread's X call has already read off
-// the connection. Handlers that the connection does not serve (another
-// system's, or the X system's own while it counts turns) keep the library's
-// 10 ms.
-constexpr int HATTERSZAL_TARTALEK_MS = 100;
+// the connection and nothing else gave a turn (each of the program's
+// redraws checks for such input), so a second: each turn costs two
+// wake-ups, as it waits for the server's reply. Handlers that the
+// connection does not serve (another system's, or the X system's own while
+// it counts turns) keep the library's 10 ms.
+constexpr int HATTERSZAL_TARTALEK_MS = 1000;
 constexpr int HATTERSZAL_PERIODUS_MS = 10;
 
 // Handlers the thread has room for (the library registers two or three).

@@ -10,13 +10,26 @@
 #include <cstdio>
 #include <string>
 
-// The frame to show from now on. It is decoded by the next pass, which
-// draws it: of a backlog of lightning ticks worked off at once only the
-// last frame is ever shown, and the same file is not decoded twice in a row.
+// The frame to show from now on; the next pass shows it. Every frame is
+// decoded once, at set-up, and kept while the screen is open: a flash shows
+// them over and over, seven a cycle, and of a backlog of lightning ticks
+// worked off at once only the last frame is ever shown. A pass checks the
+// file of the frame it shows, so an edited frame still shows.
 static void keret_betolt(Toplap &t)
 {
     const std::string fajl = std::string("villam") + t.i + ".bmp";
     adat_utvonal_be(t.str, fajl);
+    t.keret = std::clamp(t.i - '1', 0, VILLAM_KERETEK - 1);
+}
+
+// The kept frame of `str` brought up to date and made the one shown. True
+// when the frame shown changed: another frame, or its file edited.
+static bool keret_frissit(Toplap &t)
+{
+    BITMAP *&k = t.keretek[t.keret];
+    const bool uj = kep_frissit_ut(k, t.str) || k != t.hatter;
+    t.hatter = k;
+    return uj;
 }
 
 // A name as the player typed it: the file keeps each space as '_', so that a
@@ -33,9 +46,13 @@ void topf_kezdes(Toplap &t)
     kattintas_torol(); // the press that opened the list is the menu's
     t.kilepo = 0;
     t.kocka = 0;
+    for (t.i = '1'; t.i < '1' + VILLAM_KERETEK; t.i++) {
+        keret_betolt(t);
+        keret_frissit(t);
+    }
     t.i = '1';
     keret_betolt(t);
-    kep_frissit_ut(t.hatter, t.str);
+    keret_frissit(t);
     kep_frissit(t.back, "back1.bmp");
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
@@ -46,7 +63,7 @@ void topf_kezdes(Toplap &t)
 void topf_lepes(Toplap &t)
 {
     bool uj = gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
-    uj = kep_frissit_ut(t.hatter, t.str) || uj;
+    uj = keret_frissit(t) || uj;
     // The list is read once at set-up: only the pictures can change the frame.
     kocka_mutat(t.kocka, !uj, [&] {
         if (t.hatter)
@@ -98,7 +115,9 @@ void topf_kor(Toplap &t)
 void topf_vege(Toplap &t)
 {
     kattintas_torol(); // a second tap on "Vissza" is not the menu's
-    kep_elenged(t.hatter);
+    for (BITMAP *&k : t.keretek)
+        kep_elenged(k);
+    t.hatter = nullptr;
     kep_elenged(t.back);
 }
 

@@ -173,34 +173,39 @@ TEST_F(MenuTest, PollsByDefaultAndSleepsWithLowPower)
     }
 }
 
-// Voluntary context switches of the process's threads other than the main
-// one: how often the library's threads went to sleep and were woken.
-long other_threads_wakeups(pid_t pid)
+// Voluntary context switches of the process's threads: how often each went
+// to sleep and was woken. The main thread's, and the sum of the others'.
+struct Wakeups {
+    long main = 0, others = 0;
+};
+Wakeups wakeups_of(pid_t pid)
 {
-    long sum = 0;
+    Wakeups w;
     const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
     if (DIR *d = opendir(tasks.c_str())) {
         while (const dirent *e = readdir(d)) {
-            if (e->d_name[0] == '.' || std::to_string(pid) == e->d_name)
+            if (e->d_name[0] == '.')
                 continue;
             std::ifstream f(tasks + "/" + e->d_name + "/status");
             for (std::string line; std::getline(f, line);)
                 if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                    sum += std::stol(line.substr(24));
+                    (std::to_string(pid) == e->d_name ? w.main : w.others) += std::stol(line.substr(24));
         }
         closedir(d);
     }
-    return sum;
+    return w;
 }
 
-// With --low-power the library's threads wake only for the ticks and for
-// input: its own input thread woke every millisecond (over a thousand
-// wake-ups a second with its timer thread), a thread of ours that ran the
-// handlers every 10 ms about 300, and the timer that moves a software
-// pointer 100 on its own. Now about 60: the timer thread 40 (the menu's 20
-// ticks, and the library never lets it sleep more than 27.5 ms), the input
-// thread's safety net (every 100 ms) twice over, as a handler's turn waits
-// for a reply from the server.
+// With --low-power the program wakes only for the ticks it waits for and
+// for input. The library's input thread woke every millisecond (over a
+// thousand wake-ups a second with its timer thread), a thread of ours that
+// ran the handlers every 10 ms about 300, the timer that moves a software
+// pointer 100 on its own, and then the library's timer thread about 40 (it
+// never sleeps more than 27.5 ms) and the input thread's safety net 20.
+// Now the main thread counts the ticks from the clock and sleeps until the
+// menu's next one (20 a second); the input thread sleeps on the connection,
+// with a safety net once a second (two wake-ups: a turn waits for the
+// server's reply).
 TEST_F(MenuTest, LowPowerLibraryThreadsWakeOnlyForTicksAndInput)
 {
     if (!wrapper_.empty())
@@ -208,15 +213,17 @@ TEST_F(MenuTest, LowPowerLibraryThreadsWakeOnlyForTicksAndInput)
     game_args_ = {"--low-power"};
     start_at_menu();
     pause(0.5);
-    // The upper bound is per second measured (steady clock): a busy machine
+    // The upper bounds are per second measured (steady clock): a busy machine
     // oversleeps the pause; the lower one may use the 2 s asked for.
     const auto t0 = std::chrono::steady_clock::now();
-    const long w0 = other_threads_wakeups(game_.pid());
+    const Wakeups w0 = wakeups_of(game_.pid());
     pause(2.0);
-    const long wakeups = other_threads_wakeups(game_.pid()) - w0;
+    const Wakeups w1 = wakeups_of(game_.pid());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    EXPECT_GE(wakeups / 2, 20) << "the ticks must still come";
-    EXPECT_LT(wakeups / seconds, 90) << wakeups << " in " << seconds << " s";
+    const long main = w1.main - w0.main, others = w1.others - w0.others;
+    EXPECT_GE(main / 2, 15) << "the ticks must still come";
+    EXPECT_LT(main / seconds, 30) << main << " in " << seconds << " s: woken for other ticks";
+    EXPECT_LT(others / seconds, 6) << others << " in " << seconds << " s";
     // And input still arrives: the buttons light up under the pointer.
     const Point c = centre(Button::Exit);
     move(c.x, c.y);

@@ -161,8 +161,11 @@ TEST_F(BgThread, NoRoomAfterTheSixteenth)
 TEST_F(BgThreadWithConnection, SleepsBesideAQuietConnection)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(connection_reader), 0);
-    const Count m = measure(1000, reads);
-    EXPECT_GE(m.n, 1000 / HATTERSZAL_TARTALEK_MS - 3);
+    // Past the turn that the registration gives, two and a half nets: the
+    // net still gives its turns, and no more.
+    std::this_thread::sleep_for(std::chrono::milliseconds(HATTERSZAL_TARTALEK_MS / 10));
+    const Count m = measure(HATTERSZAL_TARTALEK_MS * 5 / 2, reads);
+    EXPECT_GE(m.n, 1) << "the safety net gave no turn";
     EXPECT_LE(m.n, m.measured_ms / HATTERSZAL_TARTALEK_MS + 1) << "in " << m.measured_ms << " ms";
     // Nine sends at moments that do not follow the thread's turns; the
     // median delay, so that one late wake-up on a busy machine is not a

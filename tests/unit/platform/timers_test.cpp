@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <tuple>
 #include <type_traits>
 
 #include <fcntl.h>
@@ -306,4 +307,160 @@ TEST(WaitFd0, ChannelOnDescriptorZeroIsKept)
     ASSERT_EQ(waitpid(p, &status, 0), p);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+// Voluntary and involuntary context switches of the calling thread: each is
+// a time it slept or was put aside and then ran again.
+long own_wakeups()
+{
+    std::FILE *f = std::fopen("/proc/thread-self/status", "r");
+    if (!f)
+        return -1;
+    long sum = 0;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        long n;
+        if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
+            std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1)
+            sum += n;
+    }
+    std::fclose(f);
+    return sum;
+}
+
+double ms_between(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// The library's periods in milliseconds, as its timer counts them (1193181 units a second).
+constexpr double period_ms(long periodus) { return periodus * 1000.0 / 1193181; }
+
+// With --low-power the ticks are counted from the clock: no library timer
+// runs (its thread is stopped for these tests, as the game never starts it).
+class ClockTicks : public Timers {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(alacsony_fogyasztas_be());
+        remove_timer();
+        idozito_modul();
+        for (void (*cb)() : {szamlalo, szamlalo2, menuf, villam})
+            idozito_le(cb);
+        counter = counter2 = menu = vill = 0;
+    }
+    void TearDown() override
+    {
+        for (void (*cb)() : {szamlalo, szamlalo2, menuf, villam})
+            idozito_le(cb);
+        varakozas_beallit(Varakozas::PORGES);
+        idozito_modul(); // the library's timer again, for the other tests
+        counter = counter2 = menu = vill = 0;
+    }
+};
+
+} // namespace
+
+TEST_F(ClockTicks, NoLibraryTimerRuns)
+{
+    idozito(menuf, MENU_PERIODUS);
+    idozito(szamlalo, JATEK_PERIODUS);
+    EXPECT_EQ(timer_driver, nullptr) << "the library's timer thread was started";
+}
+
+// After a game every screen's tick is installed, as it is never removed. A
+// loop that waits for the menu's tick alone is woken for that tick alone:
+// about 20 times a second, not 55; the others count on all the same (their
+// backlogs), by the periods passed.
+TEST_F(ClockTicks, OnlyTheAwaitedTickWakesTheLoop)
+{
+    const auto t0 = Clock::now();
+    idozito(menuf, MENU_PERIODUS);
+    idozito(szamlalo, JATEK_PERIODUS);
+    idozito(szamlalo2, JATEK_PERIODUS);
+    idozito(villam, VILLAM_PERIODUS);
+    const auto t1 = Clock::now();
+    const long w0 = own_wakeups();
+    ASSERT_GE(w0, 0) << "no /proc/thread-self/status";
+    int passes = 0;
+    while (ms_between(t0, Clock::now()) < 1500) {
+        if (menu > 0) {
+            passes++;
+            menu -= 1;
+        }
+        tikkre_var({&menu});
+    }
+    const long wakeups = own_wakeups() - w0;
+    const auto t2 = Clock::now();
+    // Counted at the last wait, which ended at or before t2, at a menu tick
+    // (at most one menu period before its end) or later.
+    const double longest = ms_between(t0, t2), shortest = ms_between(t1, t2) - period_ms(MENU_PERIODUS) - 1;
+    EXPECT_GE(passes + menu, static_cast<int>(shortest / period_ms(MENU_PERIODUS)));
+    EXPECT_LE(passes + menu, static_cast<int>(longest / period_ms(MENU_PERIODUS)));
+    for (const auto &[c, periodus, label] :
+         {std::tuple{&counter, JATEK_PERIODUS, "game"}, std::tuple{&counter2, JATEK_PERIODUS, "name entry"},
+          std::tuple{&vill, VILLAM_PERIODUS, "lightning"}}) {
+        EXPECT_GE(*c, static_cast<int>(shortest / period_ms(periodus))) << label << ": its backlog";
+        EXPECT_LE(*c, static_cast<int>(longest / period_ms(periodus))) << label << ": its backlog";
+    }
+    // One wake-up per pass, and a few for the machine's own reasons; a loop
+    // woken by every tick would have about 55 a second.
+    EXPECT_LE(wakeups, passes + passes / 4 + 3) << passes << " passes";
+}
+
+// A loop that comes back late (a long pass, a busy machine) finds every
+// tick that came meanwhile, counted by the periods passed, and its wait
+// returns at once.
+TEST_F(ClockTicks, ALateLookFindsEveryTick)
+{
+    const auto t0 = Clock::now();
+    idozito(szamlalo, JATEK_PERIODUS);
+    const auto t1 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    const auto t2 = Clock::now();
+    tikkre_var({&counter});
+    const auto t3 = Clock::now();
+    EXPECT_GE(counter, static_cast<int>(ms_between(t1, t2) / period_ms(JATEK_PERIODUS)));
+    EXPECT_LE(counter, static_cast<int>(ms_between(t0, t3) / period_ms(JATEK_PERIODUS)));
+    EXPECT_LT(ms_between(t2, t3), 50) << "the wait slept with ticks pending";
+}
+
+// The wait ends at its counter's next tick, never before it, and another
+// counter's tick does not end it: only a wake-up (a key) does.
+TEST_F(ClockTicks, TheWaitEndsAtItsOwnTick)
+{
+    const auto t0 = Clock::now();
+    idozito(menuf, MENU_PERIODUS);
+    tikkre_var({&menu});
+    const auto t1 = Clock::now();
+    EXPECT_EQ(menu, 1);
+    EXPECT_GE(ms_between(t0, t1), period_ms(MENU_PERIODUS) - 0.01);
+    EXPECT_LE(ms_between(t0, t1), 500) << "the wait slept through its tick";
+
+    idozito(villam, VILLAM_PERIODUS);
+    std::thread key([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        ebreszt();
+    });
+    const auto t2 = Clock::now();
+    tikkre_var({&counter2}); // nothing counts into it
+    const auto t3 = Clock::now();
+    key.join();
+    EXPECT_GE(ms_between(t2, t3), 340) << "another counter's tick ended the wait";
+    EXPECT_LT(ms_between(t2, t3), LEGHOSSZABB_VARAS_MS) << "the wake-up did not end it";
+    EXPECT_GE(vill, 2) << "the lightning ticks were not counted";
+    EXPECT_EQ(counter2, 0);
+}
+
+// The guess verdict's pause holds the game without the library's timer too.
+TEST_F(ClockTicks, ThePauseStillWaits)
+{
+    const auto t0 = Clock::now();
+    szunet(300);
+    const double ms = ms_between(t0, Clock::now());
+    EXPECT_GE(ms, 300);
+    EXPECT_LT(ms, 3000);
+    EXPECT_EQ(timer_driver, nullptr);
 }

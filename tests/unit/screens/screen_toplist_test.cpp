@@ -161,6 +161,46 @@ TEST_F(TopListScreen, LightningCycle)
     topf_vege(u);
 }
 
+// Each lightning frame is decoded once a visit, at set-up, and kept: a mark
+// drawn into every kept frame behind the program's back survives two whole
+// cycles of passes (a decode would have wiped it) and shows with each frame.
+// A frame whose file is edited is decoded again and shows as edited.
+TEST_F(TopListScreen, EachLightningFrameIsDecodedOnceAVisit)
+{
+    constexpr int MARK_AT_X = 700, MARK_AT_Y = 20; // away from the list and the button
+    Toplap t{};
+    topf_kezdes(t);
+    for (BITMAP *k : t.keretek) {
+        ASSERT_NE(k, nullptr) << "a frame was not decoded at set-up";
+        putpixel(k, MARK_AT_X, MARK_AT_Y, mark_colour());
+    }
+    vill = 0;
+    int shown_marked = 0, passes = 0;
+    for (int pass = 0; pass < 130; pass++) {
+        menu = 1;
+        topf_kor(t);
+        passes++;
+        shown_marked += getpixel(vscreen, MARK_AT_X, MARK_AT_Y) == mark_colour();
+        if (pass % 2 == 1)
+            vill += 1;
+        while (vill > 0 && t.lo > VILLAM_KEZDET)
+            topf_kor(t);
+    }
+    for (int k = 0; k < VILLAM_KERETEK; k++)
+        EXPECT_EQ(getpixel(t.keretek[k], MARK_AT_X, MARK_AT_Y), mark_colour()) << "frame " << k + 1 << " decoded again";
+    EXPECT_EQ(shown_marked, passes) << "a pass showed a frame that is not the kept one";
+
+    repaint("villam1.bmp", 800, 600); // frame 1 is on show again after the wrap
+    menu = 1;
+    topf_kor(t);
+    EXPECT_NE(getpixel(vscreen, MARK_AT_X, MARK_AT_Y), mark_colour()) << "the edited frame did not show";
+    EXPECT_EQ(getpixel(vscreen, 5, 5), getpixel(t.keretek[0], 5, 5));
+    EXPECT_NE(getpixel(t.keretek[0], 5, 5), test_colour("villam1.bmp"));
+    topf_vege(t);
+    for (BITMAP *k : t.keretek)
+        EXPECT_EQ(k, nullptr) << "a frame was kept after the screen";
+}
+
 // Through the spin, from a menu backlog: one pass per turn, each using up one
 // tick; the flash waits for a pending lightning tick until lo is above 50.
 TEST_F(TopListScreen, TurnUsesOneMenuTickAndTheLightningWindowOpens)
