@@ -379,22 +379,32 @@ TEST_F(Lock, PendingFilesOfOneSecondInTheirOrder)
                                         "./top.top.pending-Dddddd", "./top.top.pending-Aaaaaa"}));
 }
 
-// Without a list there is no writer to follow: a new lock gets the mode
-// the umask leaves of 0666, as any new file of the player's.
-TEST_F(Lock, NewLockWithoutAListTakesTheUmasksMode)
+// Without a list the lock takes its writers' bits of the list that will be
+// made beside it: the umask's mode, in a group-writable set-group-ID folder
+// also the group's, so that no one who may not write that list can hold it.
+TEST_F(Lock, NewLockWithoutAListTakesItsWritersBits)
 {
     const mode_t old_umask = umask(022);
-    for (const mode_t mask : {022, 002, 077}) {
-        umask(mask);
-        ASSERT_TRUE(remove_tree("top.top.lock"));
+    struct Case {
+        mode_t folder, mask, lock;
+    };
+    const Case cases[] = {
+        {0755, 022, 0600}, {0775, 002, 0660}, {0755, 077, 0600}, {0777, 000, 0666},
+        {02775, 022, 0660}, {02755, 022, 0600}, {0775, 022, 0600},
+    };
+    ASSERT_EQ(mkdir("k", 0755), 0);
+    for (const Case &c : cases) {
+        ASSERT_EQ(chmod("k", c.folder), 0);
+        umask(c.mask);
+        ASSERT_TRUE(remove_tree("k/top.top.lock"));
         {
             Zar z;
-            ASSERT_EQ(zar_var("the top list", "top.top", z, 0), ZarAllapot::ZARVA);
+            ASSERT_EQ(zar_var("the top list", "k/top.top", z, 0), ZarAllapot::ZARVA);
         }
-        EXPECT_EQ(mode_of("top.top.lock"), 0666u & ~mask) << std::oct << mask;
+        EXPECT_EQ(mode_of("k/top.top.lock"), c.lock) << std::oct << "folder " << c.folder << ", umask " << c.mask;
     }
     umask(old_umask);
-    ASSERT_TRUE(remove_tree("top.top.lock"));
+    ASSERT_TRUE(remove_tree("k"));
 }
 
 // Whether a user may write a list comes from the user database: "nobody"
