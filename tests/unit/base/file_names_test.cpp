@@ -14,18 +14,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include <cstddef>
-#include <functional>
-
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -34,34 +29,6 @@
 namespace {
 
 class FileNames : public ScratchFolderTest {};
-
-// Runs `step` in a child process in which every flock fails as when another
-// process holds the file (a seccomp filter). Its exit status: 0 when `step`
-// was true, 1 when false, 3 when there are no seccomp filters here.
-int with_every_lock_held(const std::function<bool()> &step)
-{
-    std::fflush(stderr);
-    const pid_t p = fork();
-    if (p == 0) {
-        alarm(20);
-        sock_filter filter[] = {
-            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EWOULDBLOCK & SECCOMP_RET_DATA)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        };
-        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-            _exit(3);
-        const bool ok = step();
-        std::fflush(stderr);
-        _exit(ok ? 0 : 1);
-    }
-    int status = -1;
-    if (p > 0)
-        waitpid(p, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 } // namespace
 
@@ -90,7 +57,8 @@ TEST_F(FileNames, TemporaryFilesAreTheWritersAloneAndNeverWaitedFor)
 
     write_file("top.top", HUNDRED_TO_TEN);
     testing::internal::CaptureStderr();
-    const int status = with_every_lock_held([] {
+    // Every flock fails as when another process holds the file.
+    const int status = run_with_syscall_failing(SYS_flock, EWOULDBLOCK, [] {
         std::string name;
         const int fd = ideiglenes_nyit("top.top", &name);
         const bool given_up = fd < 0 && errno == EWOULDBLOCK;

@@ -11,17 +11,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -254,24 +250,7 @@ TEST_F(Lock, ABusyLocksResultIsEnteredLater)
 TEST_F(Lock, WithoutRenameat2ResultsStillLand)
 {
     const auto update_without_renameat2 = [](const char *name, int score) {
-        std::fflush(stderr);
-        const pid_t p = fork();
-        if (p == 0) {
-            sock_filter filter[] = {
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            };
-            sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-                _exit(3);
-            _exit(toplista_frissit("top.top", name, score) ? 0 : 1);
-        }
-        int status = -1;
-        if (p > 0)
-            waitpid(p, &status, 0);
-        return status;
+        return run_with_syscall_failing(SYS_renameat2, EINVAL, [=] { return toplista_frissit("top.top", name, score); });
     };
     write_file("top.top", HUNDRED_TO_TEN);
     const pid_t holder = hold_lock("top.top.lock");
