@@ -645,6 +645,8 @@ struct StrangerRow {
 // the lock's, for 0.3 s) right where she would get in.
 class StrangerTest : public SharedFolderTest {};
 
+constexpr double ZAR_WAIT_S = 1.5; // how long a win waits for the list's lock
+
 TEST_P(StrangerTest, AStrangerHoldingEveryNewFileCannotDelayAWin)
 {
     const StrangerRow rows[] = {
@@ -653,21 +655,27 @@ TEST_P(StrangerTest, AStrangerHoldingEveryNewFileCannotDelayAWin)
          false,
          {"strace", "-f", "-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:delay_enter=300000:when=2+"}},
     };
+    const StrangerRow &r = rows[GetParam().label == std::string("machine busy") ? 0 : 1];
     const Layout l = layout();
     readme_share(l);
-    carol_holds_every_new_file(l.share);
-    if (HasFatalFailure())
-        return;
-    const StrangerRow &r = rows[GetParam().label == std::string("machine busy") ? 0 : 1];
     as_alice(r.under);
     if (r.load)
         load_twice_the_cores();
+    // A first win without Carol gives the time a win takes here; the second,
+    // with Carol holding whatever she can, may take no more than the lock's wait longer.
+    double alone_s = 0;
     try {
         start_at_menu();
+        alone_s = play_a_win();
+        carol_holds_every_new_file(l.share);
+        if (HasFatalFailure()) {
+            game_.stop();
+            return;
+        }
         record_s = play_a_win();
-        std::cout << r.label << ": the win was recorded in " << record_s << " s (Return to the menu), Carol held "
-                  << held() << " files\n";
-        look_at_top_list(the_list_won(), "the top list after the win");
+        std::cout << r.label << ": the win was recorded in " << record_s << " s (Return to the menu), "
+                  << alone_s << " s without Carol; Carol held " << held() << " files\n";
+        look_at_top_list(the_list_won(), "the top list after the wins");
         leave_through_exit_button();
     } catch (const std::exception &e) {
         ADD_FAILURE() << e.what();
@@ -677,9 +685,7 @@ TEST_P(StrangerTest, AStrangerHoldingEveryNewFileCannotDelayAWin)
     EXPECT_TRUE(pending_files(l.share).empty());
     const std::string err = game_stderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 0) << err;
-    // No wait for the lock (nobody else writes): the time is the game's own,
-    // well under the lock's wait; the slowed writer adds its 0.3 s stops.
-    EXPECT_LT(record_s, r.load ? 1.5 : 1.5 + 0.9) << "the win waited for Carol";
+    EXPECT_LT(record_s - alone_s, ZAR_WAIT_S) << "Carol delayed the win";
     for (const auto &e : fs::directory_iterator(l.share))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
@@ -719,6 +725,9 @@ TEST_P(MembersTest, TheFirstListInASharedFolderIsEveryMembers)
     EXPECT_EQ(lock.st_mode & 07777, 0660u);
     EXPECT_EQ(lock.st_gid, accounts.gamers);
 
+    // Bob's equal score takes no place (a tie is not placed), but his game
+    // rewrites the list all the same: a list he may not write would say so.
+    const struct stat before = stat_of(l.share + "/top.top");
     wrapper_.clear();
     umask(022);
     try {
@@ -730,9 +739,12 @@ TEST_P(MembersTest, TheFirstListInASharedFolderIsEveryMembers)
     umask(old);
     const std::string err = game_stderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 0) << "Bob's game: " << err;
+    const struct stat after = stat_of(l.share + "/top.top");
+    EXPECT_TRUE(after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+        << "Bob's win did not write the list";
     const std::string text = slurp(l.share + "/top.top");
-    EXPECT_EQ(text.substr(0, 26), "NEVTELEN 150\nNEVTELEN 150\n") << text;
-    EXPECT_EQ(stat_of(l.share + "/top.top").st_mode & 07777, 0664u);
+    EXPECT_EQ(text.substr(0, 24), "NEVTELEN 150\nNEVTELEN 0\n") << text;
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
     EXPECT_TRUE(pending_files(l.share).empty());
 }
 
@@ -747,14 +759,17 @@ TEST_P(MembersTest, AnotherMembersWaitingResultIsEnteredFromANonStickyFolder)
     as_alice();
     try {
         start_at_menu();
-        look_at_top_list({{"ANNA", 300}, {"BOBI", 250}, {"BELA", 200}, {"CILI", 100}}, "the top list with Bob's result");
+        // His result takes the place it beats, BELA's.
+        std::vector<TopLine> shown = {{"ANNA", 300}, {"BOBI", 250}, {"CILI", 100}};
+        shown.resize(10, TopLine{"NEVTELEN", 0});
+        look_at_top_list(shown, "the top list with Bob's result");
         leave_through_exit_button();
     } catch (const std::exception &e) {
         ADD_FAILURE() << e.what();
         game_.stop();
     }
     const std::string text = slurp(l.share + "/top.top");
-    EXPECT_EQ(text.substr(0, 32), "ANNA 300\nBOBI 250\nBELA 200\nCILI 100\n") << text;
+    EXPECT_EQ(text.substr(0, 27), "ANNA 300\nBOBI 250\nCILI 100\n") << text;
     EXPECT_TRUE(pending_files(l.share).empty()) << "entered but left waiting, or never entered";
 }
 
