@@ -16,8 +16,24 @@
 #include <csignal>
 #include <cstdio>
 
+#include <fcntl.h>
+
+// Standard input, output and error, each opened on /dev/null when the
+// program was started without it (`>&-`): otherwise the next file or the X
+// connection gets its number, and a line meant for standard error lands in it.
+static void alap_leirok_nyitva()
+{
+    for (int fd = 0; fd <= 2; fd++)
+        if (fcntl(fd, F_GETFD) < 0) {
+            const int uj = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (uj >= 0 && uj != fd) // it takes the lowest free number, which is fd
+                close(uj);
+        }
+}
+
 int main(int argc, char *argv[])
 {
+    alap_leirok_nyitva(); // before anything opens a file or the display
     // Standard output may be a pipe nobody reads any more (a launcher's log
     // reader gone): writing to it must fail, not end the game.
     std::signal(SIGPIPE, SIG_IGN);

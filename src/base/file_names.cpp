@@ -77,26 +77,47 @@ std::string veletlen_nev(const std::string &cel, const char *jel)
 }
 
 // Held under flock while it is written: a file of the pattern that nobody
-// holds is a leftover of a killed writer.
+// holds is a leftover of a killed writer. Only this user (and root) can open
+// it, and its lock is never waited for: nobody else can stop the writer here.
 int ideiglenes_nyit(const std::string &cel, std::string *nev)
 {
-    for (int proba = 0; proba < 100; proba++) {
+    int hiba = EEXIST;
+    for (int proba = 0; proba < IDEIGLENES_PROBAK; proba++) {
         *nev = veletlen_nev(cel, IDEIGLENES_JEL);
-        const int fd = open(nev->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = open(nev->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
             return -1;
         }
-        // A cleaner may have taken it between the open and the lock: then anew.
         struct stat nyitott, most_ott;
-        if (flock(fd, LOCK_EX) == 0 && fstat(fd, &nyitott) == 0 &&
-            lstat(nev->c_str(), &most_ott) == 0 && ugyanaz_fajl(nyitott, most_ott))
+        const bool zarva = flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool helyen = fstat(fd, &nyitott) == 0 && lstat(nev->c_str(), &most_ott) == 0 &&
+                            ugyanaz_fajl(nyitott, most_ott);
+        if (zarva && helyen)
             return fd;
+        // Someone holds it (a cleaner took it for a leftover): this name is
+        // given up, and removed while it is still ours.
+        if (!zarva) {
+            hiba = EWOULDBLOCK;
+            if (helyen)
+                unlink(nev->c_str());
+        }
         close(fd);
     }
-    errno = EEXIST;
+    errno = hiba;
     return -1;
+}
+
+mode_t uj_fajl_modja(const std::string &cel)
+{
+    const mode_t maszk = umask(0);
+    umask(maszk);
+    mode_t m = 0666 & ~maszk;
+    struct stat mappa;
+    if (stat(mappaja(cel).c_str(), &mappa) == 0 && (mappa.st_mode & S_ISGID) && (mappa.st_mode & S_IWGRP))
+        m |= S_IRGRP | S_IWGRP;
+    return m;
 }
 
 std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel)

@@ -28,9 +28,19 @@ constexpr int IDEIGLENES_BETUK = 6;
 
 // A name beside `cel` with the mark `jel` and six random letters or digits.
 std::string veletlen_nev(const std::string &cel, const char *jel);
-// A new temporary file beside `cel` ("<cel>.tmp-XXXXXX"), created with the
-// umask's mode and locked while it is written; its name goes to *nev.
+// New names tried for a temporary file before giving up.
+constexpr int IDEIGLENES_PROBAK = 100;
+// A new temporary file beside `cel` ("<cel>.tmp-XXXXXX"), mode 0600 (no
+// other user can open it, so none can hold its lock) and locked without
+// waiting while it is written; its name goes to *nev. A name another
+// process holds is removed and a new one taken, IDEIGLENES_PROBAK at most;
+// then -1 with errno EWOULDBLOCK (EEXIST when every name was taken).
 int ideiglenes_nyit(const std::string &cel, std::string *nev);
+// The mode a new file at `cel` is given once it is written (it is made 0600):
+// the umask's mode, and where the folder is group-writable and set-group-ID
+// also the group's read and write bits, so that every member of the
+// folder's group may write it.
+mode_t uj_fajl_modja(const std::string &cel);
 // The paths beside `cel` named "<cel>" + `jel` + six letters or digits.
 std::vector<std::string> mintas_fajlok(const std::string &cel, const char *jel);
 // Removes temporary files of `cel`'s pattern that no writer holds (what

@@ -58,8 +58,8 @@ static Csere valtozott(const std::string &ott_van, const std::string &helyen, El
 }
 
 // The rewrite in place, for a list this user may write but not replace (a
-// folder it may not write, or a list whose owner or group a new file could
-// not keep): over the old bytes, then cut. With `elvart`, a list that no
+// folder it may not write, a list whose owner or group a new file could not
+// keep, or a disk with no room for a new file): over the old bytes, then cut. With `elvart`, a list that no
 // longer holds what was read, or that another writer replaced meanwhile, is
 // handed back for another try.
 static Csere helyben(const char *mi, const char *fajl, const std::string &cel, int irhato,
@@ -165,6 +165,18 @@ static Csere helyere(const char *mi, const char *fajl, const std::string &cel, c
     return Csere::HIBA;
 }
 
+// No room for a new file (no block or no inode left, or the player's quota
+// used up): the list itself may still be rewritten where it stands.
+static bool hely_nincs(int hiba) { return hiba == ENOSPC || hiba == EDQUOT; }
+
+// Whether `szoveg` fits in the room the list already has, so that a rewrite
+// in place needs no new block on a full disk.
+static bool befer(const struct stat &regi, const std::string &szoveg)
+{
+    const long long n = static_cast<long long>(szoveg.size());
+    return n <= static_cast<long long>(regi.st_size) || n <= static_cast<long long>(regi.st_blocks) * 512;
+}
+
 Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
                  const std::string &szoveg, Elvart *elvart, std::string *mas)
 {
@@ -180,7 +192,8 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
     uj.fd = ideiglenes_nyit(cel, &ideiglenes);
     if (uj.fd < 0) {
         const int hiba = errno;
-        if (van && (hiba == EACCES || hiba == EPERM || hiba == EROFS))
+        if (van && (hiba == EACCES || hiba == EPERM || hiba == EROFS ||
+                    (hely_nincs(hiba) && befer(regi, szoveg))))
             return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
         iras_hiba(mi, fajl, std::strerror(hiba));
         return Csere::HIBA;
@@ -193,12 +206,15 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
         unlink(ideiglenes.c_str());
         return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
     }
-    // An existing list keeps its mode; a new one has the umask's.
-    bool jo = !van || fchmod(uj.fd, regi.st_mode & 07777) == 0;
-    jo = jo && mind_kiir(uj.fd, szoveg) && fsync(uj.fd) == 0;
+    // Written while only this user can open it; an existing list's mode (a
+    // new one's: uj_fajl_modja) is given just before it takes the list's place.
+    const mode_t mod = van ? regi.st_mode & 07777 : uj_fajl_modja(cel);
+    const bool jo = mind_kiir(uj.fd, szoveg) && fchmod(uj.fd, mod) == 0 && fsync(uj.fd) == 0;
     if (!jo) {
         const int hiba = errno;
         unlink(ideiglenes.c_str());
+        if (van && hely_nincs(hiba) && befer(regi, szoveg))
+            return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
         iras_hiba(mi, fajl, std::strerror(hiba));
         return Csere::HIBA;
     }

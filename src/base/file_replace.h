@@ -40,8 +40,10 @@ enum class Csere {
 
 // Puts `szoveg` in the place of `cel` (the resolved path; `fajl` names it in
 // messages), flushed to disk first. Only a regular file that this user may
-// write, with one name, is replaced; it keeps its owner, group and mode (a new file gets the
-// umask's mode). With `elvart` null the file is simply replaced. With
+// write, with one name, is replaced; it keeps its owner, group and mode (a
+// new file gets uj_fajl_modja's). Where no new file can be made or written
+// (a folder this user may not write, a full disk) the list is rewritten in
+// place, when it exists and, on a full disk, the new content fits in it. With `elvart` null the file is simply replaced. With
 // `elvart` given, the content that stood in the file's place is compared with
 // it after the exchange; when another writer had changed it, the result is
 // VALTOZOTT, that content is in *mas, and `elvart` now describes the file

@@ -76,9 +76,10 @@ static int zar_nyit(const std::string &ut, const struct stat *lista)
     int fd = open(ut.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd >= 0) {
         if (!lista) {
-            const mode_t maszk = umask(0);
-            umask(maszk);
-            (void)!fchmod(fd, 0666 & ~maszk);
+            // Its writers' bits of the list that will be made beside it.
+            struct stat lesz {};
+            lesz.st_mode = S_IFREG | uj_fajl_modja(ut);
+            (void)!fchmod(fd, zar_modja(lesz));
             return fd;
         }
         mode_t m = zar_modja(*lista);
@@ -152,18 +153,19 @@ bool zar_fuggo_letrehoz(const std::string &cel, const std::string &sor)
     // Written under a temporary name first, so that a holder never reads half
     // a line. It takes the list's group and mode, so that the players who may
     // write the list may also enter it (see zar_fuggok).
+    // Only this user can open it until it is written; its mode comes after.
     std::string ideiglenes;
     Leiro fd;
     fd.fd = ideiglenes_nyit(cel, &ideiglenes);
     if (fd.fd < 0)
         return false;
     struct stat lista;
-    bool jo = true;
+    mode_t mod = uj_fajl_modja(cel);
     if (lstat(cel.c_str(), &lista) == 0) {
         (void)!fchown(fd.fd, static_cast<uid_t>(-1), lista.st_gid); // not a member: the check below refuses it
-        jo = fchmod(fd.fd, lista.st_mode & 0666) == 0;
+        mod = lista.st_mode & 0666;
     }
-    if (!jo || !mind_kiir(fd.fd, sor) || fsync(fd.fd) != 0) {
+    if (!mind_kiir(fd.fd, sor) || fchmod(fd.fd, mod) != 0 || fsync(fd.fd) != 0) {
         unlink(ideiglenes.c_str());
         return false;
     }

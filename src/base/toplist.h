@@ -38,7 +38,7 @@ void toplista_elhelyez(Toplista &t, const char *nev, int pont);
 // Writes the ten entries in the file's place, crash-safe, over whatever is
 // there (a link's target when the link may be followed). A list that is no
 // regular file, or that this user may not write, is left as it is. The
-// list keeps its owner, group and mode; a new one has the umask's mode. On
+// list keeps its owner, group and mode; a new one has uj_fajl_modja's. On
 // failure the old file stays, a line goes to standard error, and the result
 // is false. The game itself never calls it without the lock: it writes
 // through toplista_frissit. This plain write is what the tests of the

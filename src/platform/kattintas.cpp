@@ -9,17 +9,23 @@
 
 // One writer at a time (Xlib's own lock serialises the threads that read the
 // connection) and one reader (the main thread): a ring whose write and read
-// counts only grow, as the name entry's key presses.
-static Kattintas gyuru[KATTINTAS_HELY];
+// counts only grow, as the name entry's key presses. A full ring gives up its
+// oldest press for the new one, so that the press after any burst is taken:
+// the writer then moves the read count on, and a reader that took a press
+// the writer has meanwhile given up tries again with the next one.
+static std::atomic<int> gyuru_x[KATTINTAS_HELY];
+static std::atomic<int> gyuru_y[KATTINTAS_HELY];
 static std::atomic<unsigned> irt{0};
 static std::atomic<unsigned> olvasott{0};
 
 void kattintas_rogzit(int x, int y)
 {
     const unsigned i = irt.load(std::memory_order_relaxed);
-    if (i - olvasott.load(std::memory_order_acquire) >= KATTINTAS_HELY)
-        return; // nobody reads: the press is dropped rather than an unread one
-    gyuru[i % KATTINTAS_HELY] = {x, y};
+    unsigned o = olvasott.load(std::memory_order_acquire);
+    while (i - o >= KATTINTAS_HELY && !olvasott.compare_exchange_weak(o, o + 1, std::memory_order_acq_rel))
+        ;
+    gyuru_x[i % KATTINTAS_HELY].store(x, std::memory_order_release);
+    gyuru_y[i % KATTINTAS_HELY].store(y, std::memory_order_release);
     irt.store(i + 1, std::memory_order_release);
 }
 
@@ -31,12 +37,18 @@ void kattintas_x_esemeny(int tipus, unsigned gomb, int x, int y)
 
 bool kattintas_kovetkezo(Kattintas *k)
 {
-    const unsigned o = olvasott.load(std::memory_order_relaxed);
-    if (o == irt.load(std::memory_order_acquire))
-        return false;
-    *k = gyuru[o % KATTINTAS_HELY];
-    olvasott.store(o + 1, std::memory_order_release);
-    return true;
+    unsigned o = olvasott.load(std::memory_order_acquire);
+    for (;;) {
+        if (o == irt.load(std::memory_order_acquire))
+            return false;
+        const Kattintas ez{gyuru_x[o % KATTINTAS_HELY].load(std::memory_order_acquire),
+                           gyuru_y[o % KATTINTAS_HELY].load(std::memory_order_acquire)};
+        // Fails when the writer gave this press up meanwhile: o is then the next one.
+        if (olvasott.compare_exchange_strong(o, o + 1, std::memory_order_acq_rel)) {
+            *k = ez;
+            return true;
+        }
+    }
 }
 
 void kattintas_torol() { olvasott.store(irt.load(std::memory_order_acquire), std::memory_order_release); }

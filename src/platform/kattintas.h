@@ -7,7 +7,7 @@
 #ifndef AKASZTOFA_KATTINTAS_H
 #define AKASZTOFA_KATTINTAS_H
 
-constexpr int KATTINTAS_HELY = 16; // presses kept unread; later ones are dropped until read
+constexpr int KATTINTAS_HELY = 16; // presses kept unread; a new one then gives up the oldest
 
 // A place in the picture's coordinates (the window's, divided by its scale).
 struct Kattintas {
@@ -23,7 +23,8 @@ void kattintas_rogzit(int x, int y);
 // else is not a press.
 void kattintas_x_esemeny(int tipus, unsigned gomb, int x, int y);
 
-// The oldest unread press into *k and true; false when none is waiting.
+// The oldest unread press into *k and true; false when none is waiting. Of
+// a burst longer than KATTINTAS_HELY, the last ones are kept.
 bool kattintas_kovetkezo(Kattintas *k);
 // Forgets the unread presses: a screen that starts or ends calls it, so that
 // a press counts only on the screen it was made on.

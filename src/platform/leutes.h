@@ -5,7 +5,7 @@
 #ifndef AKASZTOFA_LEUTES_H
 #define AKASZTOFA_LEUTES_H
 
-constexpr int LEUTES_HELY = 64; // presses kept unread; later ones are dropped until read
+constexpr int LEUTES_HELY = 64; // presses kept unread; a new one then gives up the oldest
 
 // The top bit of the library's low-level keyboard event: a release.
 constexpr int LEUTES_ELENGEDES = 0x80;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -132,6 +133,34 @@ TEST_F(Connection, InputArrivesAtOnce)
         EXPECT_EQ(mouse_y, y);
     }
     EXPECT_LT(median(delays), HATTERSZAL_TARTALEK_MS / 5.0) << "input waited for the safety net";
+}
+
+// More events at once than the library handles in one turn of its input
+// handler (pointer motions by the hundred from another client): Xlib has read
+// them all off the connection, so nothing there wakes the thread again; the
+// rest still arrives at once, not one turn per safety net.
+TEST_F(Connection, ABurstLongerThanATurnArrivesAtOnce)
+{
+    constexpr int MOVES = 400;
+    std::vector<double> delays;
+    for (int round = 0; round < 5; round++) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(31 + 13 * round));
+        for (int i = 0; i < MOVES; i++)
+            XWarpPointer(other_, None, _xwin.window, 0, 0, 0, 0, 1 + (i + round * 7) % 700, 1 + i % 500);
+        const int x = 1 + (MOVES - 1 + round * 7) % 700, y = 1 + (MOVES - 1) % 500;
+        XSync(other_, False);
+        const auto t0 = Clock::now();
+        while ((mouse_x != x || mouse_y != y) && ms_since(t0) < 5 * HATTERSZAL_TARTALEK_MS)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        delays.push_back(ms_since(t0));
+        EXPECT_EQ(mouse_x, x);
+        EXPECT_EQ(mouse_y, y);
+    }
+    std::cout << "a burst of " << MOVES << " motions arrived in (ms):";
+    for (double d : delays)
+        std::cout << " " << d;
+    std::cout << "\n";
+    EXPECT_LT(median(delays), HATTERSZAL_TARTALEK_MS / 2.0) << "the rest of a burst waited for the safety net";
 }
 
 // The same thread made blind to the server: it watches a pipe that never

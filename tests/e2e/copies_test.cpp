@@ -337,3 +337,38 @@ INSTANTIATE_TEST_SUITE_P(NoLock, NoLockTest, ::testing::ValuesIn(no_lock_cases()
 
 } // namespace
 } // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A first list, while another writer (one that could have no lock) makes a
+// list of its own at the same place: this copy, stalled just before its new
+// list takes the place, must not write over that one but place its result
+// in it.
+class NewListTest : public CopiesTest {};
+
+TEST_F(NewListTest, AListMadeMeanwhileIsNotWrittenOver)
+{
+    if (!wrapper_.empty())
+        GTEST_SKIP() << "the stalled copy runs under strace itself";
+    write_file("szavak.txt", ONE_WORD);
+    remove_file("top.top");
+    wrapper_ = held_by_strace("renameat2", 1, false);
+    start_at_menu();
+    win_the_game();
+    leave_win_screen();
+    ASSERT_TRUE(stalled_at_return([](long nr, unsigned long) { return nr == SYS_renameat2; }))
+        << "the game never stopped in renameat2";
+    EXPECT_FALSE(read_file("top.top").has_value()) << "the list was there before the stall";
+    write_file("top.top", "ZOLI 500\nBELA 100\n");
+    wait_for("the main menu after the stall", [](const BITMAP *s) { return menu_diff(s); }, STALL_S + 15);
+    leave_through_exit_button();
+    const std::optional<std::string> top = read_file("top.top");
+    EXPECT_EQ(top_file_diff(top), "");
+    // The win takes the place it beats (BELA's), below the other writer's ZOLI.
+    EXPECT_EQ(top.value_or("").substr(0, 22), "ZOLI 500\nNEVTELEN 150\n") << top.value_or("");
+    EXPECT_EQ(game_stderr(), "");
+}
+
+} // namespace
+} // namespace e2e

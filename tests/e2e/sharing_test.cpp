@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -515,6 +518,264 @@ TEST_P(SharingTest, NoOtherPlayerTurnsTheListAgainstThePlayer)
 
 INSTANTIATE_TEST_SUITE_P(Sharing, SharingTest, ::testing::ValuesIn(sharing_cases()),
                          [](const ::testing::TestParamInfo<SharingCase> &i) { return std::string(i.param.label); });
+
+
+// ---- Members and a stranger at a shared folder: every file the game makes
+// there, and the list it makes first ---------------------------------------
+
+// Alice's game and the README's shared folder, as in the cases above, with
+// a stranger watching the folder and other members' wins.
+class SharedFolderTest : public SharingTest {
+protected:
+    Layout layout()
+    {
+        Layout l;
+        l.work = work_;
+        l.base = fs::path(work_).parent_path().string();
+        l.share = l.base + "/share";
+        l.secret = l.base + "/alice/secret.txt";
+        chmod(l.base.c_str(), 0755);
+        folder(l.base + "/alice", 0711, accounts.alice.uid, accounts.alice.gid);
+        write_file("szavak.txt", ONE_WORD);
+        folder(l.work, 0755, accounts.alice.uid, accounts.alice.gid);
+        fs::create_symlink(l.share + "/top.top", l.work + "/top.top");
+        lchown((l.work + "/top.top").c_str(), accounts.alice.uid, accounts.alice.gid);
+        return l;
+    }
+
+    void as_alice(const std::vector<std::string> &more = {})
+    {
+        const std::vector<std::string> alice = as(ALICE);
+        wrapper_.insert(wrapper_.begin(), more.begin(), more.end());
+        wrapper_.insert(wrapper_.begin(), alice.begin(), alice.end());
+    }
+
+    // Carol, in no group, watches the folder and opens every file that
+    // appears in it, holding a shared lock on each for as long as the test
+    // runs: the files she got hold of are counted in held().
+    void carol_holds_every_new_file(const std::string &share)
+    {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        ASSERT_EQ(pipe(held_), 0);
+        const pid_t p = fork();
+        if (p == 0) {
+            char c = 'r';
+            const Account &who = accounts.carol;
+            const int in = setgroups(who.groups.size(), who.groups.data()) == 0 &&
+                                   setresgid(who.gid, who.gid, who.gid) == 0 &&
+                                   setresuid(who.uid, who.uid, who.uid) == 0
+                               ? inotify_init1(0)
+                               : -1;
+            if (in >= 0 && inotify_add_watch(in, share.c_str(), IN_CREATE | IN_MOVED_TO) >= 0)
+                c = 'w';
+            (void)!write(ready[1], &c, 1);
+            alignas(inotify_event) char buf[4096];
+            for (ssize_t n; in >= 0 && (n = read(in, buf, sizeof buf)) > 0;)
+                for (char *e = buf; e < buf + n; e += sizeof(inotify_event) + reinterpret_cast<inotify_event *>(e)->len) {
+                    const inotify_event *ev = reinterpret_cast<inotify_event *>(e);
+                    const int fd = ev->len ? open((share + "/" + ev->name).c_str(), O_RDONLY | O_NONBLOCK) : -1;
+                    if (fd >= 0 && flock(fd, LOCK_SH | LOCK_NB) == 0)
+                        (void)!write(held_[1], "h", 1); // and kept open
+                }
+            for (;;)
+                ::pause();
+        }
+        watchers_.push_back(p);
+        char c = 'r';
+        (void)!read(ready[0], &c, 1);
+        close(ready[0]);
+        close(ready[1]);
+        close(held_[1]);
+        ASSERT_EQ(c, 'w') << "Carol cannot watch the shared folder";
+    }
+    int held()
+    {
+        fcntl(held_[0], F_SETFL, O_NONBLOCK);
+        char buf[256];
+        int n = 0;
+        for (ssize_t r; (r = read(held_[0], buf, sizeof buf)) > 0;)
+            n += static_cast<int>(r);
+        return n;
+    }
+
+    // Twice as many processes spinning as the test may use cores.
+    void load_twice_the_cores()
+    {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 2;
+        spinners_.resize(static_cast<std::size_t>(2 * cores));
+        for (auto &p : spinners_) {
+            p = std::make_unique<Process>();
+            p->start({{"sh", "-c", "while :; do :; done"}, "", {}, "/dev/null"});
+        }
+        std::cout << "load: " << spinners_.size() << " spinning processes on " << cores << " cores\n";
+    }
+
+    void TearDown() override
+    {
+        spinners_.clear();
+        for (pid_t p : watchers_) {
+            kill(p, SIGKILL);
+            waitpid(p, nullptr, 0);
+        }
+        watchers_.clear();
+        if (held_[0] >= 0)
+            close(held_[0]);
+        SharingTest::TearDown();
+    }
+
+private:
+    std::vector<pid_t> watchers_;
+    std::vector<std::unique_ptr<Process>> spinners_;
+    int held_[2] = {-1, -1};
+};
+
+struct StrangerRow {
+    const char *label;
+    bool load;                       // twice as many spinning processes as cores
+    std::vector<std::string> under;  // Alice's game runs under this (after setpriv)
+};
+
+// Every file the game makes in the folder is the writer's alone until it is
+// written, and its lock is never waited for: Carol, who may not write the
+// list, cannot stop a win, neither with the machine busy nor when the writer
+// is made slow (strace holds back each of its flock calls after the first,
+// the lock's, for 0.3 s) right where she would get in.
+class StrangerTest : public SharedFolderTest {};
+
+constexpr double ZAR_WAIT_S = 1.5; // how long a win waits for the list's lock
+
+TEST_P(StrangerTest, AStrangerHoldingEveryNewFileCannotDelayAWin)
+{
+    const StrangerRow rows[] = {
+        {"machine busy", true, {}},
+        {"writer slowed at its own files",
+         false,
+         {"strace", "-f", "-o", "/dev/null", "-e", "trace=flock", "-e", "inject=flock:delay_enter=300000:when=2+"}},
+    };
+    const StrangerRow &r = rows[GetParam().label == std::string("machine busy") ? 0 : 1];
+    const Layout l = layout();
+    readme_share(l);
+    as_alice(r.under);
+    if (r.load)
+        load_twice_the_cores();
+    // A first win without Carol gives the time a win takes here; the second,
+    // with Carol holding whatever she can, may take no more than the lock's wait longer.
+    double alone_s = 0;
+    try {
+        start_at_menu();
+        alone_s = play_a_win();
+        carol_holds_every_new_file(l.share);
+        if (HasFatalFailure()) {
+            game_.stop();
+            return;
+        }
+        record_s = play_a_win();
+        std::cout << r.label << ": the win was recorded in " << record_s << " s (Return to the menu), "
+                  << alone_s << " s without Carol; Carol held " << held() << " files\n";
+        look_at_top_list(the_list_won(), "the top list after the wins");
+        leave_through_exit_button();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+        game_.stop();
+    }
+    expect_list_won(l);
+    EXPECT_TRUE(pending_files(l.share).empty());
+    const std::string err = game_stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 0) << err;
+    EXPECT_LT(record_s - alone_s, ZAR_WAIT_S) << "Carol delayed the win";
+    for (const auto &e : fs::directory_iterator(l.share))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, StrangerTest,
+                         ::testing::Values(SharingCase{"machine busy", false, nullptr, {}, {}, 0, nullptr, nullptr},
+                                           SharingCase{"writer slowed", false, nullptr, {}, {}, 0, nullptr, nullptr}),
+                         [](const ::testing::TestParamInfo<SharingCase> &i) {
+                             return std::string(i.param.label) == "machine busy" ? "MachineBusy" : "WriterSlowed";
+                         });
+
+class MembersTest : public SharedFolderTest {};
+
+// The first list in the shared folder (none there, or one a member removed:
+// the folder is not sticky) is every member's: Alice's win makes it 0664 in
+// the folder's group, and Bob's win goes in after hers. Her umask is the usual.
+TEST_P(MembersTest, TheFirstListInASharedFolderIsEveryMembers)
+{
+    const Layout l = layout();
+    folder(l.share, 02775, 0, accounts.gamers);
+    const mode_t old = umask(022);
+    as_alice();
+    try {
+        start_at_menu();
+        record_s = play_a_win();
+        leave_through_exit_button();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+        game_.stop();
+    }
+    umask(old);
+    const struct stat list = stat_of(l.share + "/top.top");
+    EXPECT_EQ(list.st_mode & 07777, 0664u);
+    EXPECT_EQ(list.st_gid, accounts.gamers);
+    EXPECT_EQ(list.st_uid, accounts.alice.uid);
+    const struct stat lock = stat_of(l.share + "/top.top.lock");
+    EXPECT_EQ(lock.st_mode & 07777, 0660u);
+    EXPECT_EQ(lock.st_gid, accounts.gamers);
+
+    // Bob's equal score takes no place (a tie is not placed), but his game
+    // rewrites the list all the same: a list he may not write would say so.
+    const struct stat before = stat_of(l.share + "/top.top");
+    wrapper_.clear();
+    umask(022);
+    try {
+        bob_wins_once(l);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+        game_.stop();
+    }
+    umask(old);
+    const std::string err = game_stderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 0) << "Bob's game: " << err;
+    const struct stat after = stat_of(l.share + "/top.top");
+    EXPECT_TRUE(after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+        << "Bob's win did not write the list";
+    const std::string text = slurp(l.share + "/top.top");
+    EXPECT_EQ(text.substr(0, 24), "NEVTELEN 150\nNEVTELEN 0\n") << text;
+    EXPECT_EQ(after.st_mode & 07777, 0664u);
+    EXPECT_TRUE(pending_files(l.share).empty());
+}
+
+// A result Bob left waiting in the shared folder, which is not sticky:
+// Alice may remove his file, so her game enters it when it starts.
+TEST_P(MembersTest, AnotherMembersWaitingResultIsEnteredFromANonStickyFolder)
+{
+    const Layout l = layout();
+    readme_share(l);
+    ASSERT_EQ(run_as(BOB, {"sh", "-c", "umask 002; echo BOBI 250 > \"$0\"", l.share + "/top.top.pending-Bob001"}), 0);
+    ASSERT_EQ(stat_of(l.share + "/top.top.pending-Bob001").st_uid, accounts.bob.uid);
+    as_alice();
+    try {
+        start_at_menu();
+        // His result takes the place it beats, BELA's.
+        std::vector<TopLine> shown = {{"ANNA", 300}, {"BOBI", 250}, {"CILI", 100}};
+        shown.resize(10, TopLine{"NEVTELEN", 0});
+        look_at_top_list(shown, "the top list with Bob's result");
+        leave_through_exit_button();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+        game_.stop();
+    }
+    const std::string text = slurp(l.share + "/top.top");
+    EXPECT_EQ(text.substr(0, 27), "ANNA 300\nBOBI 250\nCILI 100\n") << text;
+    EXPECT_TRUE(pending_files(l.share).empty()) << "entered but left waiting, or never entered";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sharing, MembersTest,
+                         ::testing::Values(SharingCase{"members", false, nullptr, {}, {}, 0, nullptr, nullptr}),
+                         [](const ::testing::TestParamInfo<SharingCase> &) { return std::string("Members"); });
 
 } // namespace
 } // namespace e2e

@@ -7,7 +7,12 @@
 #include <csignal>
 #include <cstdio>
 
+#include <cstddef>
+
 #include <dirent.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/file.h>
@@ -68,6 +73,31 @@ int run_in_child(bool as_nobody, const std::function<bool()> &step)
     }
     int status = 0;
     waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int run_with_syscall_failing(long number, int error, const std::function<bool()> &step)
+{
+    std::fflush(stderr);
+    const pid_t p = fork();
+    if (p == 0) {
+        alarm(20);
+        sock_filter filter[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
+            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        };
+        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
+            _exit(3);
+        const bool ok = step();
+        std::fflush(stderr);
+        _exit(ok ? 0 : 1);
+    }
+    int status = -1;
+    if (p > 0)
+        waitpid(p, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -50,6 +50,12 @@ bool other_user_possible(std::string *why);
 // true, 1 when false, -1 when it did not end by itself.
 int run_in_child(bool as_nobody, const std::function<bool()> &step);
 
+// Runs `step` in a child process in which every call of system call
+// `number` fails at once with `error` (a seccomp filter), at most 20 s. Its
+// exit status: 0 when `step` was true, 1 when false, 3 when there are no
+// seccomp filters here (as under qemu-user), -1 when it did not end by itself.
+int run_with_syscall_failing(long number, int error, const std::function<bool()> &step);
+
 // A process that holds an exclusive flock on `path` (made if missing)
 // until release() ends it.
 pid_t hold_lock(const std::string &path);

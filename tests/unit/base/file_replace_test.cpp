@@ -17,6 +17,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <dirent.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -201,6 +204,42 @@ TEST_F(FileReplace, WriteEnvironment)
              umask(027);
              return toplista_frissit("k/top.top", "UJ", 85) && toplista_frissit("k/old.top", "UJ", 85);
          }},
+        // A shared folder (group-writable, set-group-ID): a new list is the
+        // group's to write, whatever the maker's umask; a list that is there
+        // keeps its mode. Elsewhere a new list has the umask's mode.
+        {"new list in a shared folder is the group's", false, false, [] {
+             write_file("k/old.top", HUNDRED_TO_TEN);
+             chmod("k/old.top", 0644);
+             ASSERT_EQ(chmod("k", 02775), 0);
+         }, true, 0, [] {
+             struct stat st, k;
+             ASSERT_EQ(stat("k/top.top", &st), 0);
+             ASSERT_EQ(stat("k", &k), 0);
+             EXPECT_EQ(st.st_mode & 07777, 0664u);
+             EXPECT_EQ(st.st_gid, k.st_gid);
+             EXPECT_EQ(mode_of("k/top.top.lock"), 0660u);
+             EXPECT_EQ(mode_of("k/old.top"), 0644u);
+             EXPECT_EQ(read_file("k/top.top"), "UJ 85\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\n"
+                                               "NEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\n");
+         }, [] {
+             umask(022);
+             return toplista_frissit("k/top.top", "UJ", 85) && toplista_frissit("k/old.top", "UJ", 85);
+         }},
+        {"new list in a shared folder, umask 077", false, false, [] { ASSERT_EQ(chmod("k", 02775), 0); },
+         true, 0, [] { EXPECT_EQ(mode_of("k/top.top"), 0660u); }, [] {
+             umask(077);
+             return toplista_frissit("k/top.top", "UJ", 85);
+         }},
+        {"new list in a set-group-ID folder the group may not write", false, false,
+         [] { ASSERT_EQ(chmod("k", 02755), 0); }, true, 0, [] { EXPECT_EQ(mode_of("k/top.top"), 0644u); }, [] {
+             umask(022);
+             return toplista_frissit("k/top.top", "UJ", 85);
+         }},
+        {"new list in a group-writable folder without set-group-ID", false, false,
+         [] { ASSERT_EQ(chmod("k", 0775), 0); }, true, 0, [] { EXPECT_EQ(mode_of("k/top.top"), 0644u); }, [] {
+             umask(022);
+             return toplista_frissit("k/top.top", "UJ", 85);
+         }},
     };
     run_write_rows(folder, rows);
 }
@@ -346,4 +385,164 @@ TEST_F(FileReplace, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(read_file("k/top.top"), AFTER_UJ_85);
     EXPECT_TRUE(remove_tree("k"));
+}
+
+namespace {
+
+// What a write on a full disk left: its result, and the list's mode, the
+// names in its folder and its content afterwards.
+struct FullDiskResult {
+    int status = -1; // -1: no file system of its own could be made here
+    std::string report;
+};
+
+// In a child process with a file system of its own (tmpfs with `options`)
+// as its current folder: `set_up`, then the disk filled up (`inodes`: every
+// inode taken, else every block), then `step`, whose result (an int) goes
+// first into the report, followed by "mode names" of top.top and its content.
+FullDiskResult on_a_full_disk(const char *options, bool inodes, const std::function<void()> &set_up,
+                              const std::function<int()> &step)
+{
+    int out[2];
+    FullDiskResult r;
+    if (pipe(out) != 0)
+        return r;
+    std::fflush(stderr);
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    const pid_t p = fork();
+    if (p == 0) {
+        alarm(20);
+        close(out[0]);
+        // As an ordinary user a user namespace of its own gives the mount;
+        // root needs only a mount namespace. Both go with the child.
+        const auto map = [](const char *file, const std::string &line) {
+            const int fd = open(file, O_WRONLY);
+            const bool ok = fd >= 0 && write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+            if (fd >= 0)
+                close(fd);
+            return ok;
+        };
+        if (uid != 0) {
+            if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 ||
+                !map("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+                !map("/proc/self/setgroups", "deny") ||
+                !map("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+                _exit(77);
+        } else if (unshare(CLONE_NEWNS) != 0) {
+            _exit(77);
+        }
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 || mkdir("full", 0755) != 0 ||
+            mount("akasztofa-test", "full", "tmpfs", 0, options) != 0 || chdir("full") != 0)
+            _exit(77);
+        set_up();
+        if (inodes) {
+            for (int i = 0;; i++) {
+                const int fd = open(("filler" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+                if (fd < 0)
+                    break;
+                close(fd);
+            }
+        } else {
+            const int fd = open("filler", O_WRONLY | O_CREAT | O_EXCL, 0600);
+            const std::string block(4096, 'x');
+            while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+            }
+            // Any room left below a block goes too.
+            while (fd >= 0 && write(fd, "x", 1) > 0) {
+            }
+        }
+        const int result = step();
+        std::string names;
+        DIR *d = opendir(".");
+        std::vector<std::string> seen;
+        while (const dirent *e = d ? readdir(d) : nullptr)
+            if (std::string(e->d_name).rfind("filler", 0) != 0 && e->d_name[0] != '.')
+                seen.push_back(e->d_name);
+        if (d)
+            closedir(d);
+        std::sort(seen.begin(), seen.end());
+        for (const std::string &n : seen)
+            names += n + " ";
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(mode_of("top.top")));
+        const std::string report = std::to_string(result) + "\n" + mode + " " + names + "\n" + read_file("top.top");
+        (void)!write(out[1], report.data(), report.size());
+        std::fflush(stderr);
+        _exit(0);
+    }
+    close(out[1]);
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        r.report.append(buf, static_cast<std::size_t>(n));
+    close(out[0]);
+    int status = -1;
+    waitpid(p, &status, 0);
+    r.status = WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -1;
+    return r;
+}
+
+} // namespace
+
+// A full disk (no block or no inode left) still takes a result that fits in
+// the list as it stands: the list is rewritten in place, under the same
+// checks as in a folder the player may not write; a list that changed since
+// it was read is handed back for another try, not written over. What does
+// not fit, and a list not there yet, fail with one line, the list kept.
+TEST_F(FileReplace, AFullDiskRewritesTheListInPlaceWhereItFits)
+{
+    struct Case {
+        const char *label;
+        const char *options;
+        bool inodes;
+        const char *list; // nullptr: none
+        std::function<int()> step;
+        std::string report; // what on_a_full_disk reports
+        int stderr_lines;
+    };
+    const auto win = [] { return toplista_frissit("top.top", "UJ", 85) ? 1 : 0; };
+    const std::string big(8192, 'x');
+    const Case cases[] = {
+        {"no block left", "size=64k", false, HUNDRED_TO_TEN, win,
+         std::string("1\n640 top.top top.top.lock \n") + AFTER_UJ_85, 0},
+        {"no inode left", "size=1m,nr_inodes=16", true, HUNDRED_TO_TEN, win,
+         std::string("1\n640 top.top \n") + AFTER_UJ_85, 0},
+        {"no list yet", "size=64k", false, nullptr, win, "0\n0 top.top.lock \n", 1},
+        {"more than the list holds", "size=64k", false, HUNDRED_TO_TEN,
+         [big] {
+             return static_cast<int>(fajl_csere("the top list", "top.top", "top.top", big, nullptr, nullptr));
+         },
+         "1\n640 top.top \n" + std::string(HUNDRED_TO_TEN), 1},
+        {"another writer changed it since it was read", "size=64k", false, "MAS 5\n",
+         [] {
+             Elvart expected{true, "REGI 1\n"};
+             std::string other;
+             const Csere c = fajl_csere("the top list", "top.top", "top.top", "UJ 2\n", &expected, &other);
+             return c == Csere::VALTOZOTT && other == "MAS 5\n" ? 2 : 0;
+         },
+         "2\n640 top.top \nMAS 5\n", 0},
+        {"in place where the list is as it was read", "size=64k", false, "REGI 1\n",
+         [] {
+             Elvart expected{true, "REGI 1\n"};
+             std::string other;
+             return static_cast<int>(fajl_csere("the top list", "top.top", "top.top", "UJ 2\n", &expected, &other));
+         },
+         "0\n640 top.top \nUJ 2\n", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::internal::CaptureStderr();
+        const FullDiskResult r = on_a_full_disk(c.options, c.inodes, [&c] {
+            if (c.list) {
+                write_file("top.top", c.list);
+                chmod("top.top", 0640);
+            }
+        }, c.step);
+        const std::string err = testing::internal::GetCapturedStderr();
+        if (r.status != 0 && r.report.empty())
+            GTEST_SKIP() << "no file system of the test's own here (needs root or user namespaces): no disk to fill";
+        EXPECT_EQ(r.report, c.report) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), c.stderr_lines) << err;
+        ASSERT_TRUE(remove_tree("full"));
+    }
 }

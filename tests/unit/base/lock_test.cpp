@@ -11,17 +11,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -254,24 +250,7 @@ TEST_F(Lock, ABusyLocksResultIsEnteredLater)
 TEST_F(Lock, WithoutRenameat2ResultsStillLand)
 {
     const auto update_without_renameat2 = [](const char *name, int score) {
-        std::fflush(stderr);
-        const pid_t p = fork();
-        if (p == 0) {
-            sock_filter filter[] = {
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            };
-            sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-                _exit(3);
-            _exit(toplista_frissit("top.top", name, score) ? 0 : 1);
-        }
-        int status = -1;
-        if (p > 0)
-            waitpid(p, &status, 0);
-        return status;
+        return run_with_syscall_failing(SYS_renameat2, EINVAL, [=] { return toplista_frissit("top.top", name, score); });
     };
     write_file("top.top", HUNDRED_TO_TEN);
     const pid_t holder = hold_lock("top.top.lock");
@@ -379,22 +358,32 @@ TEST_F(Lock, PendingFilesOfOneSecondInTheirOrder)
                                         "./top.top.pending-Dddddd", "./top.top.pending-Aaaaaa"}));
 }
 
-// Without a list there is no writer to follow: a new lock gets the mode
-// the umask leaves of 0666, as any new file of the player's.
-TEST_F(Lock, NewLockWithoutAListTakesTheUmasksMode)
+// Without a list the lock takes its writers' bits of the list that will be
+// made beside it: the umask's mode, in a group-writable set-group-ID folder
+// also the group's, so that no one who may not write that list can hold it.
+TEST_F(Lock, NewLockWithoutAListTakesItsWritersBits)
 {
     const mode_t old_umask = umask(022);
-    for (const mode_t mask : {022, 002, 077}) {
-        umask(mask);
-        ASSERT_TRUE(remove_tree("top.top.lock"));
+    struct Case {
+        mode_t folder, mask, lock;
+    };
+    const Case cases[] = {
+        {0755, 022, 0600}, {0775, 002, 0660}, {0755, 077, 0600}, {0777, 000, 0666},
+        {02775, 022, 0660}, {02755, 022, 0600}, {0775, 022, 0600},
+    };
+    ASSERT_EQ(mkdir("k", 0755), 0);
+    for (const Case &c : cases) {
+        ASSERT_EQ(chmod("k", c.folder), 0);
+        umask(c.mask);
+        ASSERT_TRUE(remove_tree("k/top.top.lock"));
         {
             Zar z;
-            ASSERT_EQ(zar_var("the top list", "top.top", z, 0), ZarAllapot::ZARVA);
+            ASSERT_EQ(zar_var("the top list", "k/top.top", z, 0), ZarAllapot::ZARVA);
         }
-        EXPECT_EQ(mode_of("top.top.lock"), 0666u & ~mask) << std::oct << mask;
+        EXPECT_EQ(mode_of("k/top.top.lock"), c.lock) << std::oct << "folder " << c.folder << ", umask " << c.mask;
     }
     umask(old_umask);
-    ASSERT_TRUE(remove_tree("top.top.lock"));
+    ASSERT_TRUE(remove_tree("k"));
 }
 
 // Whether a user may write a list comes from the user database: "nobody"

@@ -6,6 +6,8 @@
 
 #include <X11/X.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -43,19 +45,23 @@ TEST_F(MousePresses, OnlyLeftButtonPressesAreRecordedInOrderAtTheirPlace)
     EXPECT_EQ(all_unread(), want);
 }
 
-// Unread presses are kept up to the bound, the oldest first; later ones are
-// dropped until there is room again. Forgetting drops what is unread.
+// Unread presses are kept up to the bound, the oldest first; a press on a
+// full ring gives up the oldest, so that the press after any burst is read.
+// Forgetting drops what is unread.
 TEST_F(MousePresses, BoundAndForget)
 {
-    std::vector<std::pair<int, int>> want;
-    for (int i = 0; i < KATTINTAS_HELY + 3; i++) {
-        kattintas_rogzit(i, 2 * i);
-        if (i < KATTINTAS_HELY)
-            want.emplace_back(i, 2 * i);
+    for (const int extra : {0, 1, 3, KATTINTAS_HELY, 3000}) {
+        std::vector<std::pair<int, int>> want;
+        const int n = KATTINTAS_HELY + extra;
+        for (int i = 0; i < n; i++) {
+            kattintas_rogzit(i, 2 * i);
+            if (i >= n - KATTINTAS_HELY)
+                want.emplace_back(i, 2 * i);
+        }
+        EXPECT_EQ(all_unread(), want) << extra << " past the bound";
+        kattintas_rogzit(5, 5);
+        EXPECT_EQ(all_unread(), (std::vector<std::pair<int, int>>{{5, 5}})) << extra << " past the bound";
     }
-    EXPECT_EQ(all_unread(), want);
-    kattintas_rogzit(5, 5);
-    EXPECT_EQ(all_unread(), (std::vector<std::pair<int, int>>{{5, 5}}));
 
     kattintas_rogzit(1, 1);
     kattintas_rogzit(2, 2);
@@ -94,4 +100,34 @@ TEST_F(MousePresses, APassReadsOnePressElseTheButtonNow)
     // Only the left button counts.
     mouse_b = 2;
     EXPECT_FALSE(eger_olvas().le);
+}
+
+// A burst far past the bound from the thread that reads the connection while
+// the main thread reads presses: each press read is whole (its x and y of one
+// press), in order, at most once, and the press after the burst is read.
+TEST_F(MousePresses, BurstFromAnotherThreadEndsWithItsLastPress)
+{
+    constexpr int COUNT = 200000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < COUNT; i++)
+            kattintas_rogzit(i, -i);
+        kattintas_rogzit(COUNT, -COUNT);
+        done = true;
+    });
+    int torn = 0, out_of_order = 0, previous = -1, last = -1;
+    for (;;) {
+        const bool finished = done.load();
+        for (Kattintas k; kattintas_kovetkezo(&k);) {
+            torn += k.y != -k.x;
+            out_of_order += k.x <= previous;
+            previous = last = k.x;
+        }
+        if (finished)
+            break;
+    }
+    writer.join();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(out_of_order, 0);
+    EXPECT_EQ(last, COUNT);
 }

@@ -4,6 +4,7 @@
 
 #include "leutes.h"
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -69,21 +70,52 @@ TEST_F(KeyPresses, FirstWaitingAndForget)
     EXPECT_EQ(all_unread(), std::vector<int>{KEY_Z});
 }
 
-// Unread presses are kept up to the bound, the oldest first; what comes
-// after is dropped until there is room again.
+// Unread presses are kept up to the bound, the oldest first; a press on a
+// full ring gives up the oldest, so that the last ones of any burst are read.
 TEST_F(KeyPresses, Bound)
 {
-    std::vector<int> want;
-    for (int i = 0; i < LEUTES_HELY + 5; i++) {
-        const int k = KEY_A + i % 26;
-        leutes_rogzit(k);
-        leutes_rogzit(k | UP);
-        if (i < LEUTES_HELY)
-            want.push_back(k);
+    for (const int extra : {0, 1, 5, LEUTES_HELY, 5000}) {
+        leutes_alaphelyzet();
+        std::vector<int> want;
+        const int n = LEUTES_HELY + extra;
+        for (int i = 0; i < n; i++) {
+            const int k = KEY_A + i % 26;
+            leutes_rogzit(k);
+            leutes_rogzit(k | UP);
+            if (i >= n - LEUTES_HELY)
+                want.push_back(k);
+        }
+        EXPECT_EQ(all_unread(), want) << extra << " past the bound";
+        leutes_rogzit(KEY_Q);
+        EXPECT_EQ(all_unread(), std::vector<int>{KEY_Q}) << extra << " past the bound";
     }
-    EXPECT_EQ(all_unread(), want);
-    leutes_rogzit(KEY_Q);
-    EXPECT_EQ(all_unread(), std::vector<int>{KEY_Q});
+}
+
+// A burst far past the bound from the input thread while the main thread
+// reads: each press is read at most once, and the last one is always read.
+TEST_F(KeyPresses, BurstFromAnotherThreadEndsWithItsLastPress)
+{
+    constexpr int COUNT = 200000;
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < COUNT; i++) {
+            leutes_rogzit(KEY_A + i % 26);
+            leutes_rogzit((KEY_A + i % 26) | UP);
+        }
+        leutes_rogzit(KEY_ENTER);
+        done = true;
+    });
+    int read = 0, last = -1;
+    for (;;) {
+        const bool finished = done.load();
+        for (int k; leutes_kovetkezo(&k); read++)
+            last = k;
+        if (finished)
+            break;
+    }
+    writer.join();
+    EXPECT_LE(read, COUNT + 1) << "a press read twice";
+    EXPECT_EQ(last, KEY_ENTER);
 }
 
 // The library's input thread writes while the main thread reads: every
