@@ -72,6 +72,7 @@ protected:
 TEST_F(BurstTest, APressAfterABurstOnTheMenuIsTaken)
 {
     write_file("top.top", "ANNA 300\n");
+    write_file("szavak.txt", ONE_WORD); // without a word list the start shows what is missing
     start_at_menu();
     burst(PARK, 3000, centre(Button::Top));
     std::vector<TopLine> list = {{"ANNA", 300}};
