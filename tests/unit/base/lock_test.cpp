@@ -246,32 +246,54 @@ TEST_F(Lock, ABusyLocksResultIsEnteredLater)
     EXPECT_EQ(names_in("."), "top.top top.top.lock ");
 }
 
-// A file system (or kernel) without renameat2 answers EINVAL: a result that
-// waits for a held lock still lands (by a hard link), and the next update
-// still takes it in (by a plain rename under the lock). A child process runs
-// each update with renameat2 refused by a seccomp filter, as such a system
-// would refuse it.
+// Installs a seccomp filter in this (child) process that answers EINVAL to
+// every renameat2 with flags, as a file system without them does; a plain
+// rename (renameat2 without flags on arm64 and riscv64, which have no other)
+// still works. False where no filter can be installed (qemu-user, a kernel
+// without seccomp).
+static bool refuse_renameat2_flags()
+{
+    // The low half of the flags argument, whatever the byte order.
+    constexpr unsigned flags_low = offsetof(seccomp_data, args[4]) +
+                                   (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0);
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, flags_low),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// A file system (or kernel) without renameat2's flags answers EINVAL: a
+// result that waits for a held lock still lands (by a hard link), and the
+// next update still takes it in (by a plain rename under the lock). A child
+// process runs each update under refuse_renameat2_flags, as such a system
+// would refuse them.
 TEST_F(Lock, WithoutRenameat2ResultsStillLand)
 {
-    const auto update_without_renameat2 = [](const char *name, int score) {
+    // In a child, so that the filter (which cannot be removed) stays there.
+    const auto in_child = [](const std::function<int()> &body) {
         std::fflush(stderr);
         const pid_t p = fork();
-        if (p == 0) {
-            sock_filter filter[] = {
-                BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_renameat2, 0, 1),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EINVAL & SECCOMP_RET_DATA)),
-                BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            };
-            sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
-            if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
-                _exit(3);
-            _exit(toplista_frissit("top.top", name, score) ? 0 : 1);
-        }
+        if (p == 0)
+            _exit(body());
         int status = -1;
         if (p > 0)
             waitpid(p, &status, 0);
         return status;
+    };
+    if (in_child([] { return refuse_renameat2_flags() ? 0 : 3; }) != 0)
+        GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user or a kernel without seccomp)";
+    const auto update_without_renameat2 = [&](const char *name, int score) {
+        return in_child([&] {
+            if (!refuse_renameat2_flags())
+                return 3;
+            return toplista_frissit("top.top", name, score) ? 0 : 1;
+        });
     };
     write_file("top.top", HUNDRED_TO_TEN);
     const pid_t holder = hold_lock("top.top.lock");
