@@ -78,7 +78,7 @@ icon=$(field Icon)
 ok "desktop entry is valid, a game, and starts the launcher"
 
 meta="$root/share/metainfo/$app_id.metainfo.xml"
-appstreamcli validate --no-net "$meta" >"$tmp/appstream.log" 2>&1 ||
+appstreamcli validate --no-net $(appstream_homepage_override) "$meta" >"$tmp/appstream.log" 2>&1 ||
     { cat "$tmp/appstream.log" >&2; fail "AppStream metadata does not validate"; }
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" ||
     fail "AppStream metadata does not launch $app_id.desktop"
