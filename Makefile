@@ -86,6 +86,7 @@ help:
 	  '  deb          the source and binary Debian packages, checked by lintian' \
 	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
 	  '  autopkgtest  debian/tests under autopkgtest (as root, on a throwaway system)' \
+	  '  cross        unit tests and package for arm64 (under qemu) and i386, in Debian 13 roots' \
 	  '  fuzz         libFuzzer on both readers, FUZZ_SECONDS ($(FUZZ_SECONDS)) each' \
 	  '  mutants      plant faults in src/ and count those the tests catch' \
 	  '  mutant-e2e   ID=file:line:n  one mutant against the end-to-end tests' \
@@ -317,6 +318,26 @@ AUTOPKGTEST_DEPS := autopkgtest
 autopkgtest: deb
 	$(call apt_install,$(AUTOPKGTEST_DEPS))
 	autopkgtest "$(abspath $(DIST))"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes -- null
+
+# ---- Other architectures ----------------------------------------------------
+#   make cross   [CROSS_ARCHES="arm64 i386"] [CROSS_CACHE=/var/cache/akasztofa-cross]
+# tools/cross_check.sh: the program and its unit tests built with the cross
+# compiler for arm64 (and run under qemu-user) and for i386 (run on this
+# amd64 kernel), then the binary package for each, whose Depends apt must be
+# able to install there; each in a throwaway Debian 13 root made with
+# debootstrap from a root it keeps in CROSS_CACHE (never on this system: the
+# Allegro development packages of two architectures cannot be installed
+# together). As root; where it cannot run (not root, no debootstrap, the
+# archive out of reach) it says so in one line and succeeds.
+CROSS_ARCHES ?= arm64 i386
+CROSS_DEPS   := debootstrap
+.PHONY: cross deps-cross
+cross:
+	@[ "$$(id -u)" != 0 ] || $(MAKE) --no-print-directory deps-cross || true
+	JOBS=$(JOBS) tools/cross_check.sh $(CROSS_ARCHES)
+
+deps-cross:
+	$(call apt_install,$(CROSS_DEPS))
 
 # ---- Benchmarks -------------------------------------------------------------
 #   make bench   [BENCH_ARGS="--benchmark_filter=..."]
