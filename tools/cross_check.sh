@@ -19,7 +19,7 @@
 # The roots are made once and kept in CROSS_CACHE (/var/cache/akasztofa-cross):
 # debootstrap of Debian 13, the foreign architecture, its cross compiler (and
 # qemu-user) and the package's build dependencies for it. A root whose
-# ingredients changed (this script's package list, debian/control) is made
+# ingredients changed (this script's package list, Build-Depends) is made
 # anew. A run never writes into the cached root: it builds in an overlay (or a
 # copy) of it under CROSS_SCRATCH (/var/tmp), which it removes at the end,
 # with the files git tracks in the work tree (uncommitted edits count).
@@ -112,7 +112,9 @@ make_base() {
 # ingredients changed): sets CACHED, or SKIP to the reason it could not.
 make_root() {
     local a=$1 key new
-    key=$( { echo "$REL $BASE_PACKAGES $(extra_packages "$a")"; cat "$repo/debian/control"; } | sha256sum | cut -c1-16)
+    key=$( { echo "$REL $BASE_PACKAGES $(extra_packages "$a")"
+             awk '/^Build-Depends/ { on = 1; print; next } on && /^[ \t]/ { print; next } { on = 0 }' "$repo/debian/control"
+           } | sha256sum | cut -c1-16)
     CACHED=$CACHE/$REL-$a
     [ "$(cat "$CACHED/.akasztofa-cross" 2>/dev/null)" != "$key" ] || return 0
     make_base
