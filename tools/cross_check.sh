@@ -7,14 +7,16 @@
 #
 #   tools/cross_check.sh [ARCH ...]     (arm64 and i386 by default; as root)
 #
-# Per architecture: the unit tests (ctest -L unit) built with the cross
-# compiler and run, then the binary package built with dpkg-buildpackage
-# -a ARCH -b (nocheck: the tests ran just before), its Depends printed and
-# checked: apt must be able to install it on that architecture, and it must
-# name the package that holds the Allegro library there. The tests that need
-# a display (timer_tests, under xvfb-run) are left out: Xvfb would have to be
-# the foreign architecture's, under the emulator, for no code of the game's
-# own that the display-less tests do not already run.
+# Per architecture: the program and the unit tests (ctest -L unit) built
+# with the cross compiler, without a warning, and run; then the binary
+# packages built with dpkg-buildpackage -a ARCH -b (nocheck: the tests ran
+# just before), and akasztofa's Depends printed and checked: apt can install
+# it on that architecture, it names the package that holds the Allegro
+# library there, and every name in it is a real package there (not one only
+# provided). The tests that need a display (timer_tests, under xvfb-run) are
+# left out: Xvfb would have to be the foreign architecture's, under the
+# emulator, for no code of the game's own that the display-less tests do not
+# already run.
 #
 # The roots are made once and kept in CROSS_CACHE (/var/cache/akasztofa-cross):
 # debootstrap of Debian 13, the foreign architecture, its cross compiler (and
@@ -198,6 +200,14 @@ esac
 apt-get install -s -q /src/akasztofa-data_*_all.deb "$deb" >/tmp/apt-s.log 2>&1 ||
     { cat /tmp/apt-s.log; echo "$a: apt cannot install ${deb##*/}"; exit 1; }
 echo "$a: apt can install it"
+# Every name in Depends but akasztofa-data is a package of its own here,
+# not merely one that another provides: what is provided differs between
+# architectures (liballegro4.4t64 provides liballegro4.4 on some only).
+for n in $(echo "$depends" | tr ",|" "\n\n" | sed "s/(.*//; s/[[:space:]]//g" | grep -v "^akasztofa" | sort -u); do
+    apt-cache show --no-all-versions "$n:$a" >/dev/null 2>&1 ||
+        { echo "$a: Depends names $n, which no package of $a is called: only provided"; exit 1; }
+done
+echo "$a: every package Depends names is a real one here"
 '
 
 # Builds and tests architecture $1 in an overlay (or a copy) of its cached root.
