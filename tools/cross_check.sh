@@ -204,7 +204,7 @@ echo "$a: apt can install it"
 # not merely one that another provides: what is provided differs between
 # architectures (liballegro4.4t64 provides liballegro4.4 on some only).
 for n in $(echo "$depends" | tr ",|" "\n\n" | sed "s/(.*//; s/[[:space:]]//g" | grep -v "^akasztofa" | sort -u); do
-    apt-cache show --no-all-versions "$n:$a" >/dev/null 2>&1 ||
+    apt-cache show --no-all-versions "$n:$a" 2>/dev/null | grep -qx "Package: $n" ||
         { echo "$a: Depends names $n, which no package of $a is called: only provided"; exit 1; }
 done
 echo "$a: every package Depends names is a real one here"
