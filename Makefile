@@ -270,14 +270,25 @@ BUILD_DEB ?= build-deb
 # lintian of Debian 12 knows policy only up to 4.6.2 and warns about any newer
 # version: only where lintian's own list of policy releases lacks ours is
 # that one tag left out (an override would be reported unused elsewhere).
-LINTIAN_SKIP = $(shell v=$$(sed -n 's/^Standards-Version: *//p' debian/control); \
-  grep -qs "\"version\" *: *\"$$v\." /usr/share/lintian/data/debian-policy/releases.json || \
-  echo --suppress-tags newer-standards-version)
+# The AppStream metadata names no homepage until the project has one (README:
+# what a maintainer adds then), which the AppStream 1.0 that lintian runs on
+# Debian 13 warns about as appstream-metadata-validation-failed; the package
+# test validates the metadata itself and lets only that remark pass. That tag
+# is left out where lintian knows it (an override is an error where it does
+# not: Debian 12's). Both are read when lintian is installed: in deb-lintian.
+LINTIAN_SKIP_TAGS = $(strip \
+  $(shell v=$$(sed -n 's/^Standards-Version: *//p' debian/control); \
+    grep -qs "\"version\" *: *\"$$v\." /usr/share/lintian/data/debian-policy/releases.json || \
+    echo newer-standards-version) \
+  $(shell [ ! -e /usr/share/lintian/tags/a/appstream-metadata-validation-failed.tag ] || \
+    echo appstream-metadata-validation-failed))
+LINTIAN_SKIP = $(if $(LINTIAN_SKIP_TAGS),--suppress-tags $(subst $(eval) ,$(COMMA),$(LINTIAN_SKIP_TAGS)))
+COMMA := ,
 RELEASE     = $(shell sh tools/version.sh)
 VERSION     = $(word 1,$(RELEASE))
 RELEASE_TAR = $(abspath $(DIST))/akasztofa-$(VERSION).tar.gz
 
-.PHONY: dist deb
+.PHONY: dist deb deb-lintian
 dist:
 	@git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "make dist: needs the git checkout (it packs the tracked files)" >&2; exit 1; }
 	@[ -n "$(VERSION)" ] || { echo "make dist: tools/version.sh gave no version" >&2; exit 1; }
@@ -304,8 +315,12 @@ deb:
 	set -e; cd "$(BUILD_DEB)"; for f in *.dsc *.orig.tar.gz *.debian.tar.xz *.deb *.buildinfo *.changes; do \
 	  [ ! -e "$$f" ] || mv "$$f" "$(abspath $(DIST))/"; \
 	done
-	lintian --pedantic -I --fail-on error,warning $(LINTIAN_SKIP) "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
+	$(MAKE) --no-print-directory deb-lintian
 	@ls "$(DIST)"/akasztofa*.deb "$(DIST)"/akasztofa_*.dsc
+
+# lintian on the .changes that make deb built (see LINTIAN_SKIP).
+deb-lintian:
+	lintian --pedantic -I --fail-on error,warning $(LINTIAN_SKIP) "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
 
 # ---- autopkgtest ------------------------------------------------------------
 #   make autopkgtest   (as root, where the packages may be installed for good)

@@ -5,7 +5,7 @@
 # throwaway Debian 13 root, never on this system: the Allegro development
 # package of one architecture cannot be installed beside another's.
 #
-#   tools/cross_check.sh [ARCH ...]     (arm64 and i386 by default; as root)
+#   tools/cross_check.sh [ARCH ...]     (arm64 and i386 by default, or armhf; as root)
 #
 # Per architecture: the program and the unit tests (ctest -L unit) built
 # with the cross compiler, without a warning, and run; then the binary
@@ -55,16 +55,17 @@ now() { date +%s; }
 
 # What each architecture needs on top of the package's build dependencies:
 # its GNU triplet, the CMake processor name, and how its programs are run.
-triplet() { case $1 in arm64) echo aarch64-linux-gnu ;; i386) echo i686-linux-gnu ;; esac; }
-multiarch() { case $1 in arm64) echo aarch64-linux-gnu ;; i386) echo i386-linux-gnu ;; esac; }
-processor() { case $1 in arm64) echo aarch64 ;; i386) echo i686 ;; esac; }
-emulator() { case $1 in arm64) echo "qemu-aarch64;-L;/usr/aarch64-linux-gnu" ;; i386) echo "" ;; esac; }
+# armhf (32-bit ARM, 64-bit time_t since Debian 13) is there to be named.
+triplet() { case $1 in arm64) echo aarch64-linux-gnu ;; armhf) echo arm-linux-gnueabihf ;; i386) echo i686-linux-gnu ;; esac; }
+multiarch() { case $1 in arm64) echo aarch64-linux-gnu ;; armhf) echo arm-linux-gnueabihf ;; i386) echo i386-linux-gnu ;; esac; }
+processor() { case $1 in arm64) echo aarch64 ;; armhf) echo arm ;; i386) echo i686 ;; esac; }
+emulator() { case $1 in arm64 | armhf) echo "qemu-$(processor "$1");-L;/usr/$(triplet "$1")" ;; i386) echo "" ;; esac; }
 # (dpkg-shlibdeps reads the C++ runtime's symbols from the architecture's own package.)
-extra_packages() { echo "crossbuild-essential-$1 libstdc++6:$1$([ "$1" != arm64 ] || echo " qemu-user")"; }
+extra_packages() { echo "crossbuild-essential-$1 libstdc++6:$1$([ -z "$(emulator "$1")" ] || echo " qemu-user")"; }
 BASE_PACKAGES="make cmake pkgconf gettext dpkg-dev debhelper fakeroot file ca-certificates"
 
 for a in $ARCHES; do
-    [ -n "$(triplet "$a")" ] || { echo "cross_check: no recipe for $a (arm64, i386)" >&2; exit 2; }
+    [ -n "$(triplet "$a")" ] || { echo "cross_check: no recipe for $a (arm64, armhf, i386)" >&2; exit 2; }
 done
 [ "$(id -u)" = 0 ] || skip "needs root (debootstrap, chroot and mount)"
 [ "$(dpkg --print-architecture 2>/dev/null)" = amd64 ] || skip "the recipes are for an amd64 machine"

@@ -178,7 +178,6 @@ app_id=io.github.akasztofa
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/README.md.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
-    echo "-rw-r--r-- ./usr/share/lintian/overrides/akasztofa"
 } >"$tmp/akasztofa.expected"
 same_files "$deb" akasztofa
 {
