@@ -86,7 +86,7 @@ help:
 	  '  deb          the source and binary Debian packages, checked by lintian' \
 	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
 	  '  autopkgtest  debian/tests under autopkgtest (as root, on a throwaway system)' \
-	  '  cross        unit tests and package for arm64 (under qemu) and i386, in Debian 13 roots' \
+	  '  cross        unit tests and packages for arm64, armhf (under qemu), i386, in Debian 13 roots' \
 	  '  fuzz         libFuzzer on both readers, FUZZ_SECONDS ($(FUZZ_SECONDS)) each' \
 	  '  mutants      plant faults in src/ and count those the tests catch' \
 	  '  mutant-e2e   ID=file:line:n  one mutant against the end-to-end tests' \
@@ -335,16 +335,16 @@ autopkgtest: deb
 	autopkgtest "$(abspath $(DIST))"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes -- null
 
 # ---- Other architectures ----------------------------------------------------
-#   make cross   [CROSS_ARCHES="arm64 i386"] [CROSS_CACHE=/var/cache/akasztofa-cross]
+#   make cross   [CROSS_ARCHES="arm64 armhf i386"] [CROSS_CACHE=/var/cache/akasztofa-cross]
 # tools/cross_check.sh: the program and its unit tests built with the cross
-# compiler for arm64 (and run under qemu-user) and for i386 (run on this
-# amd64 kernel), then the binary package for each, whose Depends apt must be
-# able to install there; each in a throwaway Debian 13 root made with
+# compiler for arm64 and armhf (and run under qemu-user) and for i386 (run on
+# this amd64 kernel), then the binary packages for each, whose Depends apt
+# must be able to install there; each in a throwaway Debian 13 root made with
 # debootstrap from a root it keeps in CROSS_CACHE (never on this system: the
 # Allegro development packages of two architectures cannot be installed
 # together). As root; where it cannot run (not root, no debootstrap, the
 # archive out of reach) it says so in one line and succeeds.
-CROSS_ARCHES ?= arm64 i386
+CROSS_ARCHES ?= arm64 armhf i386
 CROSS_DEPS   := debootstrap
 .PHONY: cross deps-cross
 cross:

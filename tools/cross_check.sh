@@ -1,11 +1,12 @@
 #!/bin/bash
 # Builds the program and its unit tests for other architectures than this
-# machine's and runs the tests there: arm64 under qemu-user, i386 (32-bit
-# long, pointers and time_t) natively on this amd64 kernel. Each in a
+# machine's and runs the tests there: arm64 and armhf (32-bit ARM, 64-bit
+# time_t) under qemu-user, i386 (32-bit long, pointers and time_t) natively
+# on this amd64 kernel. Each in a
 # throwaway Debian 13 root, never on this system: the Allegro development
 # package of one architecture cannot be installed beside another's.
 #
-#   tools/cross_check.sh [ARCH ...]     (arm64 and i386 by default, or armhf; as root)
+#   tools/cross_check.sh [ARCH ...]     (arm64 armhf i386 by default; as root)
 #
 # Per architecture: the program and the unit tests (ctest -L unit) built
 # with the cross compiler, without a warning, and run; then the binary
@@ -47,7 +48,7 @@ MIRROR=${DEBIAN_MIRROR:-$(host_uri debian)}
 MIRROR=${MIRROR:-http://deb.debian.org/debian}
 SEC_MIRROR=${DEBIAN_SECURITY_MIRROR:-$(host_uri debian-security)}
 SEC_MIRROR=${SEC_MIRROR:-http://deb.debian.org/debian-security}
-ARCHES=${*:-arm64 i386}
+ARCHES=${*:-arm64 armhf i386}
 
 skip() { echo "cross_check: skipped: $*"; exit 0; }
 say() { echo "== cross_check: $*"; }
@@ -55,7 +56,6 @@ now() { date +%s; }
 
 # What each architecture needs on top of the package's build dependencies:
 # its GNU triplet, the CMake processor name, and how its programs are run.
-# armhf (32-bit ARM, 64-bit time_t since Debian 13) is there to be named.
 triplet() { case $1 in arm64) echo aarch64-linux-gnu ;; armhf) echo arm-linux-gnueabihf ;; i386) echo i686-linux-gnu ;; esac; }
 multiarch() { case $1 in arm64) echo aarch64-linux-gnu ;; armhf) echo arm-linux-gnueabihf ;; i386) echo i386-linux-gnu ;; esac; }
 processor() { case $1 in arm64) echo aarch64 ;; armhf) echo arm ;; i386) echo i686 ;; esac; }
