@@ -86,6 +86,7 @@ help:
 	  '  deb          the source and binary Debian packages, checked by lintian' \
 	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
 	  '  autopkgtest  debian/tests under autopkgtest (as root, on a throwaway system)' \
+	  '  cross        unit tests and packages for arm64, armhf (under qemu), i386, in Debian 13 roots' \
 	  '  fuzz         libFuzzer on both readers, FUZZ_SECONDS ($(FUZZ_SECONDS)) each' \
 	  '  mutants      plant faults in src/ and count those the tests catch' \
 	  '  mutant-e2e   ID=file:line:n  one mutant against the end-to-end tests' \
@@ -269,14 +270,25 @@ BUILD_DEB ?= build-deb
 # lintian of Debian 12 knows policy only up to 4.6.2 and warns about any newer
 # version: only where lintian's own list of policy releases lacks ours is
 # that one tag left out (an override would be reported unused elsewhere).
-LINTIAN_SKIP = $(shell v=$$(sed -n 's/^Standards-Version: *//p' debian/control); \
-  grep -qs "\"version\" *: *\"$$v\." /usr/share/lintian/data/debian-policy/releases.json || \
-  echo --suppress-tags newer-standards-version)
+# The AppStream metadata names no homepage until the project has one (README:
+# what a maintainer adds then), which the AppStream 1.0 that lintian runs on
+# Debian 13 warns about as appstream-metadata-validation-failed; the package
+# test validates the metadata itself and lets only that remark pass. That tag
+# is left out where lintian knows it (an override is an error where it does
+# not: Debian 12's). Both are read when lintian is installed: in deb-lintian.
+LINTIAN_SKIP_TAGS = $(strip \
+  $(shell v=$$(sed -n 's/^Standards-Version: *//p' debian/control); \
+    grep -qs "\"version\" *: *\"$$v\." /usr/share/lintian/data/debian-policy/releases.json || \
+    echo newer-standards-version) \
+  $(shell [ ! -e /usr/share/lintian/tags/a/appstream-metadata-validation-failed.tag ] || \
+    echo appstream-metadata-validation-failed))
+LINTIAN_SKIP = $(if $(LINTIAN_SKIP_TAGS),--suppress-tags $(subst $(eval) ,$(COMMA),$(LINTIAN_SKIP_TAGS)))
+COMMA := ,
 RELEASE     = $(shell sh tools/version.sh)
 VERSION     = $(word 1,$(RELEASE))
 RELEASE_TAR = $(abspath $(DIST))/akasztofa-$(VERSION).tar.gz
 
-.PHONY: dist deb
+.PHONY: dist deb deb-lintian
 dist:
 	@git rev-parse --is-inside-work-tree >/dev/null 2>&1 || { echo "make dist: needs the git checkout (it packs the tracked files)" >&2; exit 1; }
 	@[ -n "$(VERSION)" ] || { echo "make dist: tools/version.sh gave no version" >&2; exit 1; }
@@ -303,8 +315,12 @@ deb:
 	set -e; cd "$(BUILD_DEB)"; for f in *.dsc *.orig.tar.gz *.debian.tar.xz *.deb *.buildinfo *.changes; do \
 	  [ ! -e "$$f" ] || mv "$$f" "$(abspath $(DIST))/"; \
 	done
-	lintian --pedantic -I --fail-on error,warning $(LINTIAN_SKIP) "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
+	$(MAKE) --no-print-directory deb-lintian
 	@ls "$(DIST)"/akasztofa*.deb "$(DIST)"/akasztofa_*.dsc
+
+# lintian on the .changes that make deb built (see LINTIAN_SKIP).
+deb-lintian:
+	lintian --pedantic -I --fail-on error,warning $(LINTIAN_SKIP) "$(DIST)"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes
 
 # ---- autopkgtest ------------------------------------------------------------
 #   make autopkgtest   (as root, where the packages may be installed for good)
@@ -317,6 +333,26 @@ AUTOPKGTEST_DEPS := autopkgtest
 autopkgtest: deb
 	$(call apt_install,$(AUTOPKGTEST_DEPS))
 	autopkgtest "$(abspath $(DIST))"/akasztofa_$$(dpkg-parsechangelog -l debian/changelog -S Version)_$$(dpkg --print-architecture).changes -- null
+
+# ---- Other architectures ----------------------------------------------------
+#   make cross   [CROSS_ARCHES="arm64 armhf i386"] [CROSS_CACHE=/var/cache/akasztofa-cross]
+# tools/cross_check.sh: the program and its unit tests built with the cross
+# compiler for arm64 and armhf (and run under qemu-user) and for i386 (run on
+# this amd64 kernel), then the binary packages for each, whose Depends apt
+# must be able to install there; each in a throwaway Debian 13 root made with
+# debootstrap from a root it keeps in CROSS_CACHE (never on this system: the
+# Allegro development packages of two architectures cannot be installed
+# together). As root; where it cannot run (not root, no debootstrap, the
+# archive out of reach) it says so in one line and succeeds.
+CROSS_ARCHES ?= arm64 armhf i386
+CROSS_DEPS   := debootstrap
+.PHONY: cross deps-cross
+cross:
+	@[ "$$(id -u)" != 0 ] || $(MAKE) --no-print-directory deps-cross || true
+	JOBS=$(JOBS) tools/cross_check.sh $(CROSS_ARCHES)
+
+deps-cross:
+	$(call apt_install,$(CROSS_DEPS))
 
 # ---- Benchmarks -------------------------------------------------------------
 #   make bench   [BENCH_ARGS="--benchmark_filter=..."]

@@ -34,44 +34,11 @@ TAIL=${DEBCHECK_TAIL:-30}
 die() { echo "debian_check: $*" >&2; exit 2; }
 [ "$(id -u)" = 0 ] || die "run as root"
 
-host_uri() {  # first apt URI of the host whose path ends in $1
-    { sed -n 's/^URIs:[[:space:]]*//p' /etc/apt/sources.list.d/*.sources 2>/dev/null
-      sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\).*/\2/p' \
-          /etc/apt/sources.list 2>/dev/null; } | tr ' ' '\n' | grep -m1 -E "/$1/?\$" || true
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib/chroot.sh"
 MIRROR=${DEBIAN_MIRROR:-$(host_uri debian)}
 SEC_MIRROR=${DEBIAN_SECURITY_MIRROR:-$(host_uri debian-security)}
 MIRROR=${MIRROR:-http://deb.debian.org/debian}
 SEC_MIRROR=${SEC_MIRROR:-http://deb.debian.org/debian-security}
-
-MOUNTED=""
-mount_api() {  # proc and /dev inside root $1
-    mount -t proc proc "$1/proc"
-    MOUNTED="$1/proc $MOUNTED"
-    mount --rbind /dev "$1/dev"
-    mount --make-rslave "$1/dev"
-    MOUNTED="$1/dev $MOUNTED"
-}
-unmount_all() {
-    local m
-    for m in $MOUNTED; do umount -R "$m" 2>/dev/null || umount -R -l "$m" || true; done
-    MOUNTED=""
-}
-kill_inside() {  # processes left running in root $1 (a test's Xvfb, say)
-    local p found
-    for _ in 1 2 3 4 5; do  # again, for children forked during a pass
-        found=""
-        for p in /proc/[0-9]*; do
-            [ "$p/root" -ef "$1" ] && kill -9 "${p#/proc/}" 2>/dev/null && found=1
-        done
-        [ -n "$found" ] || return 0
-        sleep 0.2
-    done
-    return 0
-}
-in_root() { chroot "$1" /usr/bin/env -i HOME=/root TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    DEBIAN_FRONTEND=noninteractive /bin/sh -c "$2"; }
 
 if [ "${1:-}" = --make-root ]; then
     [ $# = 2 ] || die "usage: $0 --make-root RELEASE"

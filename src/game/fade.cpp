@@ -12,10 +12,31 @@ static int le(int c) { return c - FAKULAS_LEPES > 0 ? c - FAKULAS_LEPES : c; }
 // Thirty-two bytes of a row at once, each by the rule of fel or le: on
 // 32-bit pixels with one channel per byte this is what the tables do, once
 // the byte that holds no channel is cleared. Keeps a fade step near the cost
-// of a plain copy of the screen: built twice, for processors with AVX2 (one
-// instruction per step of the rule) and for any other (two, of sixteen
-// bytes each), and the loader picks the one this processor runs.
+// of a plain copy of the screen. GCC and clang turn the byte vectors into the
+// processor's own vector instructions (SSE2 or NEON, say) or into plain byte
+// operations where it has none; on x86-64 the two row functions are built
+// twice, for processors with AVX2 (one instruction per step of the rule) and
+// for any other, and the loader picks the one this processor runs. Another
+// compiler leaves every pixel to the tables (and so does a build with
+// -DFAKULAS_VEKTOROS=0, which is how that path is tested).
+#ifndef FAKULAS_VEKTOROS
+#if defined(__GNUC__)
+#define FAKULAS_VEKTOROS 1
+#else
+#define FAKULAS_VEKTOROS 0
+#endif
+#endif
+#if FAKULAS_VEKTOROS
 using Bajtok = uint8_t __attribute__((vector_size(32)));
+#endif
+#if FAKULAS_VEKTOROS && defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define FAKULAS_KLONOK __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef FAKULAS_KLONOK
+#define FAKULAS_KLONOK
+#endif
 // As fel and le say.
 constexpr uint8_t LEPES8 = FAKULAS_LEPES, FELSO = 254 - FAKULAS_LEPES, ALSO = 1 + FAKULAS_LEPES;
 
@@ -24,6 +45,10 @@ constexpr uint8_t LEPES8 = FAKULAS_LEPES, FELSO = 254 - FAKULAS_LEPES, ALSO = 1 
 template <bool FEL>
 static int sor_egeszben(uint32_t *sor, int n, uint32_t maszk)
 {
+#if !FAKULAS_VEKTOROS
+    (void)sor, (void)n, (void)maszk;
+    return 0;
+#else
     Bajtok vmaszk;
     for (int k = 0; k < 8; k++)
         std::memcpy(reinterpret_cast<char *>(&vmaszk) + 4 * k, &maszk, 4);
@@ -39,12 +64,13 @@ static int sor_egeszben(uint32_t *sor, int n, uint32_t maszk)
         std::memcpy(sor + px, &v, sizeof v);
     }
     return px;
+#endif
 }
-__attribute__((target_clones("avx2", "default"))) static int sor_fel(uint32_t *sor, int n, uint32_t maszk)
+FAKULAS_KLONOK static int sor_fel(uint32_t *sor, int n, uint32_t maszk)
 {
     return sor_egeszben<true>(sor, n, maszk);
 }
-__attribute__((target_clones("avx2", "default"))) static int sor_le(uint32_t *sor, int n, uint32_t maszk)
+FAKULAS_KLONOK static int sor_le(uint32_t *sor, int n, uint32_t maszk)
 {
     return sor_egeszben<false>(sor, n, maszk);
 }

@@ -84,7 +84,7 @@ done
 ok "desktop entry has its Hungarian name and keywords"
 
 meta="$root/share/metainfo/$app_id.metainfo.xml"
-appstreamcli validate --no-net "$meta" >"$tmp/appstream.log" 2>&1 ||
+appstreamcli validate --no-net $(appstream_homepage_override) "$meta" >"$tmp/appstream.log" 2>&1 ||
     { cat "$tmp/appstream.log" >&2; fail "AppStream metadata does not validate"; }
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$meta" ||
     fail "AppStream metadata does not launch $app_id.desktop"

@@ -178,7 +178,6 @@ app_id=io.github.akasztofa
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/README.md.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
-    echo "-rw-r--r-- ./usr/share/lintian/overrides/akasztofa"
 } >"$tmp/akasztofa.expected"
 same_files "$deb" akasztofa
 {
@@ -283,11 +282,12 @@ ok "dpkg installed both packages into a fresh root"
 entry="$root/usr/share/applications/$app_id.desktop"
 meta="$root/usr/share/metainfo/$app_id.metainfo.xml"
 desktop-file-validate "$entry" || fail "the installed desktop entry does not validate"
-appstreamcli validate --pedantic --no-net "$meta" >"$tmp/appstream.log" 2>&1 ||
+appstreamcli validate --pedantic --no-net $(appstream_homepage_override) "$meta" >"$tmp/appstream.log" 2>&1 ||
     { cat "$tmp/appstream.log" >&2; fail "the installed AppStream metadata does not validate"; }
-# The one remark allowed: AppStream before 1.0 (Debian 12) does not know the
-# <developer> element that 1.0 (Debian 13) asks for instead of <developer_name>.
-remarks=$(grep -E '^[IP]: ' "$tmp/appstream.log" || true)
+# The remarks allowed: AppStream before 1.0 (Debian 12) does not know the
+# <developer> element that 1.0 (Debian 13) asks for instead of <developer_name>;
+# 1.0 misses the homepage that the project does not have yet.
+remarks=$(grep -E '^[IP]: ' "$tmp/appstream.log" | grep -v ': url-homepage-missing$' || true)
 case "$(appstreamcli --version)" in
 *"version: 0."*) remarks=$(printf '%s\n' "$remarks" | grep -v ': unknown-tag developer$' || true) ;;
 esac
@@ -306,11 +306,11 @@ release_date=$(date -u -d "$first_date" +%Y-%m-%d)
 releases=$(grep -c '<release ' "$meta")
 grep -q "<release version=\"$upstream\" date=\"$release_date\"/>" "$meta" && [ "$releases" = 1 ] ||
     fail "the metadata's releases are not $upstream of $release_date: $(grep '<release ' "$meta")"
-[ "$(grep -c '<screenshot[ >]' "$meta")" = 4 ] && [ "$(grep -c '<caption>' "$meta")" = 4 ] ||
-    fail "the metadata does not have the four screenshots with captions"
+# No homepage, repository or screenshot until the project has a public home.
+! grep -nE '<url[ >]|<screenshot|://' "$meta" >&2 || fail "the metadata names addresses (above) that do not exist"
 grep -q '<content_attribute id="violence-cartoon">moderate</content_attribute>' "$meta" ||
     fail "the metadata's content rating does not rate the hanged figure"
-ok "metadata: release $upstream of $release_date, four screenshots with captions, a content rating"
+ok "metadata: release $upstream of $release_date, no address, a content rating"
 
 # The package's own autopkgtest, from the unpacked source package, against
 # the fresh root (the real runner would install the packages on this machine).

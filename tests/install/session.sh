@@ -23,6 +23,16 @@ fail() {
 }
 ok() { echo "ok: $*"; }
 
+# The option for appstreamcli validate that makes AppStream 1.0's warning about
+# the missing homepage a remark: the project has no public home yet (README.md
+# says where a maintainer adds one). AppStream before 1.0 has no such tag.
+appstream_homepage_override() {
+    case "$(appstreamcli --version)" in
+    *"version: 0."*) ;;
+    *) echo --override=url-homepage-missing=info ;;
+    esac
+}
+
 # Polls the command until it succeeds; fails after the limit in seconds.
 wait_until() {
     local limit=$1 what=$2

@@ -50,7 +50,7 @@ void expect_turn_sleeps_until_its_tick(const char *label, const std::function<vo
     ebreszt();
     tikkre_var({});
     if (own.empty())
-        own = {tick};
+        own.push_back(tick); // not `own = {tick}`: GCC 14 takes that for an overrun (-Warray-bounds)
     for (std::atomic<int> *c : {&counter, &counter2, &menu, &vill})
         *c = std::find(own.begin(), own.end(), c) == own.end() ? 1 : 0;
     std::atomic<bool> came{false};

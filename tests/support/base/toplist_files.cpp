@@ -76,19 +76,36 @@ int run_in_child(bool as_nobody, const std::function<bool()> &step)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-int run_with_syscall_failing(long number, int error, const std::function<bool()> &step)
+int run_with_syscall_failing(long number, int error, const std::function<bool()> &step, int only_if_arg)
 {
     std::fflush(stderr);
     const pid_t p = fork();
     if (p == 0) {
         alarm(20);
-        sock_filter filter[] = {
+        const unsigned nr = static_cast<unsigned>(number);
+        const sock_filter fail = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA));
+        const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+        // The low half of the argument, whatever the byte order.
+        const unsigned arg_low = only_if_arg < 0 ? 0
+                                 : static_cast<unsigned>(offsetof(seccomp_data, args) + 8 * only_if_arg +
+                                                         (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__ ? 4 : 0));
+        sock_filter every[] = {
             BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 1),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<unsigned>(error) & SECCOMP_RET_DATA)),
-            BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 1),
+            fail,
+            allow,
         };
-        sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+        sock_filter flagged[] = {
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, nr, 0, 3),
+            BPF_STMT(BPF_LD | BPF_W | BPF_ABS, arg_low),
+            BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 1, 0),
+            fail,
+            allow,
+        };
+        sock_fprog program = only_if_arg < 0
+                                 ? sock_fprog{static_cast<unsigned short>(sizeof every / sizeof every[0]), every}
+                                 : sock_fprog{static_cast<unsigned short>(sizeof flagged / sizeof flagged[0]), flagged};
         if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0 || prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0)
             _exit(3);
         const bool ok = step();

@@ -51,10 +51,12 @@ bool other_user_possible(std::string *why);
 int run_in_child(bool as_nobody, const std::function<bool()> &step);
 
 // Runs `step` in a child process in which every call of system call
-// `number` fails at once with `error` (a seccomp filter), at most 20 s. Its
-// exit status: 0 when `step` was true, 1 when false, 3 when there are no
-// seccomp filters here (as under qemu-user), -1 when it did not end by itself.
-int run_with_syscall_failing(long number, int error, const std::function<bool()> &step);
+// `number` fails at once with `error` (a seccomp filter), at most 20 s; with
+// `only_if_arg` from 0 to 5, only the calls whose argument of that index is
+// not 0 in its low 32 bits (renameat2 with flags, say). Its exit status: 0
+// when `step` was true, 1 when false, 3 when there are no seccomp filters
+// here (as under qemu-user), -1 when it did not end by itself.
+int run_with_syscall_failing(long number, int error, const std::function<bool()> &step, int only_if_arg = -1);
 
 // A process that holds an exclusive flock on `path` (made if missing)
 // until release() ends it.

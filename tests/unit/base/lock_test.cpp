@@ -242,15 +242,20 @@ TEST_F(Lock, ABusyLocksResultIsEnteredLater)
     EXPECT_EQ(names_in("."), "top.top top.top.lock ");
 }
 
-// A file system (or kernel) without renameat2 answers EINVAL: a result that
-// waits for a held lock still lands (by a hard link), and the next update
-// still takes it in (by a plain rename under the lock). A child process runs
-// each update with renameat2 refused by a seccomp filter, as such a system
-// would refuse it.
+// A file system (or kernel) without renameat2's flags answers EINVAL: a
+// result that waits for a held lock still lands (by a hard link), and the
+// next update still takes it in (by a plain rename under the lock). A child
+// process runs each update with flagged renameat2 calls refused by a seccomp
+// filter, as such a system would refuse them; a plain rename (renameat2
+// without flags on arm64 and riscv64, which have no other) still works.
 TEST_F(Lock, WithoutRenameat2ResultsStillLand)
 {
+    constexpr int RENAMEAT2_FLAGS = 4; // the index of renameat2's flags argument
+    if (run_with_syscall_failing(SYS_renameat2, EINVAL, [] { return true; }, RENAMEAT2_FLAGS) == 3)
+        GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user or a kernel without seccomp)";
     const auto update_without_renameat2 = [](const char *name, int score) {
-        return run_with_syscall_failing(SYS_renameat2, EINVAL, [=] { return toplista_frissit("top.top", name, score); });
+        return run_with_syscall_failing(SYS_renameat2, EINVAL, [=] { return toplista_frissit("top.top", name, score); },
+                                        RENAMEAT2_FLAGS);
     };
     write_file("top.top", HUNDRED_TO_TEN);
     const pid_t holder = hold_lock("top.top.lock");
