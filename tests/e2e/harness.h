@@ -141,6 +141,8 @@ protected:
 
     // Starts the game (under wrapper_, if set) and waits up to window_timeout_s_
     // for its 800 x 600 window at (0, 0); nothing else of the screen is awaited.
+    // Under setpriv, runuser or su the game is a copy in a folder any user
+    // may reach, so that its other user needs no way into the build folder.
     void start_game();
     // Stops the game and the X server and starts a fresh X server in their
     // place, returning as soon as it has told its display number.
@@ -202,8 +204,11 @@ protected:
 
 private:
     void keep_artifacts();
+    bool runs_as_another_user() const;
+    std::string reachable_game_exe();
 
     std::string root_;
+    std::string exe_copy_; // the program's copy for another user, once made
     void *xdpy_ = nullptr;
     std::vector<std::string> held_keys_;
     bool button_held_ = false;
