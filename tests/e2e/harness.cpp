@@ -301,6 +301,19 @@ int run_command(const std::vector<std::string> &argv, const std::vector<std::str
     return *st;
 }
 
+std::string cannot_run_under(const std::vector<std::string> &as)
+{
+    std::vector<std::string> cmd = as;
+    cmd.push_back("true");
+    if (run_command(cmd, {}, 30) == 0)
+        return "";
+    std::string how;
+    for (const std::string &a : as)
+        how += (how.empty() ? "" : " ") + a;
+    return geteuid() == 0 ? "root cannot run a program as another user here (" + how + " failed)"
+                          : "needs root to run the game as another user (" + how + ")";
+}
+
 void XServer::start(const std::string &log_file)
 {
     int fds[2];

@@ -108,6 +108,11 @@ private:
 int run_command(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                 double timeout_s, const std::string &err_file = "/dev/null");
 
+// Why a program cannot run under `as` (setpriv and its options, ending in
+// "--") on this machine: as an ordinary user, or as the root of a user
+// namespace that lacks those ids; "" when it can. A test skips with it.
+std::string cannot_run_under(const std::vector<std::string> &as);
+
 // A private virtual X server on a display number it picks itself.
 class XServer {
 public:

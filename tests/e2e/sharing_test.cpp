@@ -247,6 +247,7 @@ void make_accounts()
     accounts.bob = account(BOB);
     accounts.carol = account(CAROL);
     accounts.gamers = getgrnam(GROUP)->gr_gid;
+    accounts.why_not = cannot_run_under(as(ALICE));
 }
 
 void remove_accounts()
