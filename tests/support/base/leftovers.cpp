@@ -115,11 +115,14 @@ std::string make_scratch_folder(const std::string &base, const std::string &pref
         const std::string folder = i->path().string();
         struct stat st;
         if (name.rfind(start, 0) != 0 || name.find('.') != std::string::npos ||
-            lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid())
+            lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue;
+        // This user's: the claim is (a test may give the folder to another user).
         const std::string lock = folder + IN_USE;
         struct stat ls;
-        const bool had_claim = lstat(lock.c_str(), &ls) == 0;
+        const bool had_claim = lstat(lock.c_str(), &ls) == 0 && S_ISREG(ls.st_mode);
+        if ((had_claim ? ls.st_uid : st.st_uid) != geteuid())
+            continue;
         const bool old = std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(st.st_mtime) >
                          std::chrono::hours(24);
         if (had_claim ? claimed(lock) : !old)
