@@ -192,7 +192,9 @@ void remove_leftovers()
     std::error_code ec;
     for (const auto &e : fs::directory_iterator(RUN_DIR, ec)) {
         const std::string f = e.path().string();
-        if (e.path().filename().string().rfind("accounts-", 0) == 0 && !claimed(f) && claim(f))
+        const std::string name = e.path().filename().string();
+        if (name.rfind("accounts-", 0) == 0 && name.size() > 7 && name.compare(name.size() - 7, 7, ".in-use") == 0 &&
+            !claimed(f) && claim(f))
             release_claim(f);
     }
     if (claim(HARDLINKS_TURN)) {

@@ -25,9 +25,9 @@ std::map<std::string, int> &claims()
 }
 
 // The claim's descriptor with the lock taken, or -1 (errno EWOULDBLOCK: held elsewhere).
-int take(const std::string &lock_file, bool create)
+int take_existing(const std::string &lock_file)
 {
-    const int fd = open(lock_file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0), 0644);
+    const int fd = open(lock_file.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return -1;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -37,6 +37,30 @@ int take(const std::string &lock_file, bool create)
         return -1;
     }
     return fd;
+}
+
+// As take_existing, making the file where there is none. A new file gets
+// its name only once it is locked (made under another name, then linked):
+// a cleaner never finds it there unlocked and takes it for a dead run's.
+int take(const std::string &lock_file, bool create)
+{
+    for (int tries = 0; tries < 100; tries++) {
+        const int fd = take_existing(lock_file);
+        if (fd >= 0 || !create || errno != ENOENT)
+            return fd;
+        std::string tmp = lock_file + ".new-XXXXXX";
+        const int nfd = mkostemp(&tmp[0], O_CLOEXEC);
+        if (nfd < 0)
+            return -1;
+        fchmod(nfd, 0644);
+        const bool mine = flock(nfd, LOCK_EX | LOCK_NB) == 0 && link(tmp.c_str(), lock_file.c_str()) == 0;
+        unlink(tmp.c_str());
+        if (mine)
+            return nfd;
+        close(nfd); // another process made it meanwhile: take that one
+    }
+    errno = EAGAIN;
+    return -1;
 }
 
 const char *const IN_USE = ".in-use";
