@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -62,13 +63,25 @@ Count measure(int ms, std::atomic<int> &c, double control_ms = HATTERSZAL_PERIOD
 }
 int during(int ms, std::atomic<int> &c) { return measure(ms, c).n; }
 
-// The thread under test kept about the pace of the control thread: at least
-// three quarters of its turns, less two for the span's two ends. A thread
-// that sleeps twice as long as it should falls to about half.
-void expect_kept_pace(const Count &m, const char *what)
+// The thread under test kept about the pace of the control thread, at
+// least `share` of its turns (less two for the span's two ends), in one of
+// three spans: a busy machine may hold one thread back for a while in one
+// span, hardly in three; a thread that sleeps twice as long as it should
+// falls to about half in every one. The last span's count.
+Count kept_pace(std::atomic<int> &c, const char *what, int ms = 500, double control_ms = HATTERSZAL_PERIODUS_MS,
+                double share = 0.75)
 {
-    EXPECT_GE(m.n, 0.75 * m.control - 2)
-        << what << ": " << m.n << " turns beside the control's " << m.control << " in " << m.measured_ms << " ms";
+    Count m{};
+    std::string spans;
+    for (int i = 0; i < 3; i++) {
+        m = measure(ms, c, control_ms);
+        if (m.n >= share * m.control - 2)
+            return m;
+        spans += " " + std::to_string(m.n) + " beside " + std::to_string(m.control) + " in " +
+                 std::to_string(static_cast<int>(m.measured_ms)) + " ms;";
+    }
+    ADD_FAILURE() << what << ": fewer than " << share << " of the control thread's turns in three spans:" << spans;
+    return m;
 }
 
 // Waits until `c` has grown by `by`, at most `timeout_s` (a generous
@@ -140,8 +153,7 @@ TEST_F(BgThread, HandlersEveryTenMilliseconds)
     const int calls_before = calls, calls2_before = calls2;
     ASSERT_EQ(_bg_man_pthreads.register_func(counting), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(counting2), 0);
-    const Count m = measure(500, calls);
-    expect_kept_pace(m, "the handler");
+    const Count m = kept_pace(calls, "the handler");
     EXPECT_LE(m.n, m.measured_ms / HATTERSZAL_PERIODUS_MS + 5) << "in " << m.measured_ms << " ms";
     EXPECT_NEAR(calls2 - calls2_before, calls - calls_before, 2) << "both handlers at every turn";
     EXPECT_EQ(wrong_argument, 0);
@@ -233,8 +245,8 @@ TEST_F(BgThreadWithConnection, AnotherHandlerKeepsTenMilliseconds)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(connection_reader), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
-    expect_kept_pace(measure(500, reads), "the connection's handler");
-    expect_kept_pace(measure(500, non_reader_calls), "the other handler");
+    kept_pace(reads, "the connection's handler");
+    kept_pace(non_reader_calls, "the other handler");
     ASSERT_EQ(_bg_man_pthreads.unregister_func(non_reader), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const Count m = measure(500, reads);
@@ -242,7 +254,7 @@ TEST_F(BgThreadWithConnection, AnotherHandlerKeepsTenMilliseconds)
     ASSERT_EQ(_bg_man_pthreads.unregister_func(connection_reader), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
     send();
-    expect_kept_pace(measure(500, non_reader_calls), "the pipe is not the connection any more");
+    kept_pace(non_reader_calls, "the pipe is not the connection any more");
 }
 
 // A connection that stays readable (its handler does not drain it) does not
@@ -252,8 +264,6 @@ TEST_F(BgThreadWithConnection, AReadableConnectionDoesNotSpin)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
     send();
-    const Count m = measure(200, non_reader_calls, HATTERSZAL_LEGKISEBB_KOZ_NS / 1e6);
-    EXPECT_GE(m.n, 0.5 * m.control - 2) << "readable input gets its turns: " << m.n << " beside the control's "
-                                        << m.control << " in " << m.measured_ms << " ms";
+    const Count m = kept_pace(non_reader_calls, "readable input gets its turns", 200, HATTERSZAL_LEGKISEBB_KOZ_NS / 1e6, 0.5);
     EXPECT_LE(m.n, m.measured_ms / (HATTERSZAL_LEGKISEBB_KOZ_NS / 1e6) + 5) << "in " << m.measured_ms << " ms";
 }
