@@ -11,21 +11,26 @@ shift
 passed=0 failed=0 skipped=0 runs="" bad=0 names=""
 for log in "$@"; do
     dir=$(dirname "$log")
-    if ! grep -qE 'tests? failed out of [0-9]+' "$log" 2>/dev/null; then
-        runs="$runs, $dir: no result"
+    # ctest's own account comes last: "N% tests passed, F tests failed out of
+    # M", then the lists "The following tests did not run:" (skipped or
+    # disabled) and "The following tests FAILED:", one "	NUM - NAME (WHY)"
+    # a line. What comes before it may hold a test's own output, even a
+    # ctest run inside a test.
+    tail=$(awk '/tests? failed out of [0-9]+/ { buf = "" } { buf = buf $0 "\n" } END { printf "%s", buf }' "$log" 2>/dev/null)
+    line=$(printf '%s\n' "$tail" | head -n 1)
+    if ! printf '%s\n' "$line" | grep -qE 'tests? failed out of [0-9]+'; then
+        runs="$runs, ${dir##*/}: no result"
         bad=1
         continue
     fi
-    # ctest's line per test: "  3/139 Test  #24: NAME ......   Passed    1.56 sec",
-    # "***Failed", "***Skipped", "***Timeout", "***Not Run", "***Exception: ...".
-    results=$(sed -n -E 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) .*[ .](Passed|\*\*\*(Failed|Skipped|Timeout|Not Run|Exception)).*/\2 \1/p' "$log")
-    p=$(printf '%s\n' "$results" | grep -c '^Passed ')
-    s=$(printf '%s\n' "$results" | grep -c '^\*\*\*Skipped ')
-    f=$(printf '%s\n' "$results" | grep -E -v '^(Passed|\*\*\*Skipped) ' | grep -c .)
+    f=$(printf '%s\n' "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+    n=$(printf '%s\n' "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
+    s=$(printf '%s\n' "$tail" | sed -n '/^The following tests did not run:/,/^$/p' | grep -cE '^[[:space:]]+[0-9]+ - ')
+    p=$((n - f - s))
     passed=$((passed + p)) skipped=$((skipped + s)) failed=$((failed + f))
-    runs="$runs, $dir: $p passed, $f failed, $s skipped"
-    names="$names$(printf '%s\n' "$results" | grep -E -v '^(Passed|\*\*\*Skipped) ' |
-        sed -E "s/^\*\*\*(Failed|Timeout|Not Run|Exception) (.*)/  \2 (\1, in ${dir##*/})/")
+    runs="$runs, ${dir##*/}: $p passed, $f failed, $s skipped"
+    names="$names$(printf '%s\n' "$tail" | sed -n '/^The following tests FAILED:/,/^$/p' |
+        sed -n -E "s/^[[:space:]]+[0-9]+ - (.*) \(([^)]*)\)\$/  \1 (\2, in ${dir##*/})/p" | sed -E 's/  # GetParam\(\) = [^(]*\(/ (/')
 "
 done
 runs=${runs#, }
