@@ -132,13 +132,20 @@ asan-build:
 	cmake --build $(BUILD_ASAN) -j $(JOBS) $(ASAN_TARGET)
 
 # Every test, then the unit tests again built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (any report fails the run). Both runs always
-# happen; the last line sums them up and decides the exit status (a run that
-# could not be built counts as failed).
+# UndefinedBehaviorSanitizer (any report fails the run). ctest runs
+# TEST_JOBS at once (twice the cores: the end-to-end tests mostly wait on
+# their X servers, and tests/e2e/CMakeLists.txt counts a test whose game
+# spins a core as two); the sanitizer build meanwhile, at the lowest
+# priority, takes only what the tests leave idle (its output in
+# $(BUILD_ASAN)/build.log). Both runs always happen; the last lines sum them up
+# and decide the exit status (a run that could not be built counts as failed).
+TEST_JOBS ?= $(shell echo $$((2 * $(JOBS))))
 test: build-tests
 	@rm -f $(BUILD_TESTS)/ctest.log $(BUILD_ASAN)/ctest.log
-	cd $(BUILD_TESTS) && ctest --output-on-failure -j 1 -O ctest.log || true
-	$(MAKE) --no-print-directory asan-build || true
+	@mkdir -p $(BUILD_ASAN); nice -n 19 $(MAKE) --no-print-directory asan-build >$(BUILD_ASAN)/build.log 2>&1 & asan=$$!; \
+	  echo "cd $(BUILD_TESTS) && ctest --output-on-failure -j $(TEST_JOBS) -O ctest.log"; \
+	  (cd $(BUILD_TESTS) && ctest --output-on-failure -j $(TEST_JOBS) -O ctest.log) || true; \
+	  wait $$asan || { tail -n 30 $(BUILD_ASAN)/build.log; echo "make test: the sanitizer build failed (all of it in $(BUILD_ASAN)/build.log)"; }
 	cd $(BUILD_ASAN) && ctest --output-on-failure -j $(JOBS) -O ctest.log || true
 	@tools/test_summary.sh test $(BUILD_TESTS)/ctest.log $(BUILD_ASAN)/ctest.log
 

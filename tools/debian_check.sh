@@ -85,6 +85,11 @@ else
     MOUNTED="$ROOT"
 fi
 mount_api "$ROOT"
+# The tests' machine-wide turns (fs.protected_hardlinks is the kernel's, one
+# for the host and every root): the same folder here and in the root.
+mkdir -p /run/akasztofa-tests "$ROOT/run/akasztofa-tests"
+mount --bind /run/akasztofa-tests "$ROOT/run/akasztofa-tests"
+MOUNTED="$ROOT/run/akasztofa-tests $MOUNTED"
 cp /etc/resolv.conf "$ROOT/etc/resolv.conf"
 git clone -q --no-hardlinks "$REPO" "$ROOT/src/akasztofa"
 echo "== $REL: $(git -C "$ROOT/src/akasztofa" log -1 --format='%h %s')" | tee "$LOG"

@@ -271,6 +271,8 @@ protected:
 TEST_P(TopListWriteTest, TheGameGoesOnAndTheFilesAreRight)
 {
     const WriteCase &c = GetParam();
+    if (const std::string why = cannot_run_under(c.player); !why.empty())
+        GTEST_SKIP() << why;
     write_file("szavak.txt", ONE_WORD);
     // "nobody" reaches the game's folder and may write in it, unless a row says otherwise.
     chmod(fs::path(work_).parent_path().c_str(), 0755);

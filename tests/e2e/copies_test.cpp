@@ -283,6 +283,8 @@ TEST_P(NoLockTest, BothResultsAreInTheList)
         GTEST_SKIP() << "the stalled copy runs under strace itself";
     const NoLockCase &c = GetParam();
     const bool as_nobody = c.read_only_folder && geteuid() == 0;
+    if (const std::string why = as_nobody ? cannot_run_under(AS_NOBODY) : ""; !why.empty())
+        GTEST_SKIP() << why;
     write_file("szavak.txt", ONE_WORD);
     if (c.top) {
         write_file("top.top", c.top);

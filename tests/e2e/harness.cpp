@@ -1,9 +1,12 @@
 #include "harness.h"
 
+#include "leftovers.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -298,6 +301,19 @@ int run_command(const std::vector<std::string> &argv, const std::vector<std::str
     return *st;
 }
 
+std::string cannot_run_under(const std::vector<std::string> &as)
+{
+    std::vector<std::string> cmd = as;
+    cmd.push_back("true");
+    if (run_command(cmd, {}, 30) == 0)
+        return "";
+    std::string how;
+    for (const std::string &a : as)
+        how += (how.empty() ? "" : " ") + a;
+    return geteuid() == 0 ? "root cannot run a program as another user here (" + how + " failed)"
+                          : "needs root to run the game as another user (" + how + ")";
+}
+
 void XServer::start(const std::string &log_file, const std::string &size)
 {
     int fds[2];
@@ -356,10 +372,7 @@ void E2E::SetUp()
 {
     allegro_start();
     const char *tmp = std::getenv("TMPDIR");
-    std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/akasztofa-e2e-XXXXXX";
-    if (!mkdtemp(&templ[0]))
-        throw std::runtime_error("mkdtemp failed");
-    root_ = templ;
+    root_ = make_scratch_folder(tmp && *tmp ? tmp : "/tmp", "akasztofa-e2e");
     work_ = root_ + "/game";
     scratch_ = root_ + "/scratch";
     fs::create_directories(work_);
@@ -408,10 +421,10 @@ void E2E::TearDown()
     }
     game_.stop();
     x_.stop();
-    if (!root_.empty()) {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    if (!root_.empty())
+        remove_scratch_folder(root_);
+    if (!exe_copy_.empty())
+        remove_scratch_folder(fs::path(exe_copy_).parent_path().string());
 }
 
 void E2E::keep_artifacts()
@@ -470,11 +483,41 @@ void *E2E::xdisplay()
     return xdpy_;
 }
 
+bool E2E::runs_as_another_user() const
+{
+    return std::any_of(wrapper_.begin(), wrapper_.end(), [](const std::string &w) {
+        const std::string name = fs::path(w).filename().string();
+        return name == "setpriv" || name == "runuser" || name == "su";
+    });
+}
+
+// The build folder may lie where only its owner can go (a clone in a 0700
+// home): another user gets a copy of the program, and of the catalogues
+// beside it, in a folder of its own that everyone may enter.
+std::string E2E::reachable_game_exe()
+{
+    if (!exe_copy_.empty())
+        return exe_copy_;
+    const fs::path exe = game_exe();
+    const std::string folder = make_scratch_folder("/tmp", "akasztofa-e2e-exe");
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path copy = fs::path(folder) / exe.filename();
+    fs::copy_file(exe, copy);
+    fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    std::error_code ec;
+    if (fs::is_directory(exe.parent_path() / "locale", ec))
+        fs::copy(exe.parent_path() / "locale", fs::path(folder) / "locale", fs::copy_options::recursive, ec);
+    exe_copy_ = copy.string();
+    return exe_copy_;
+}
+
 void E2E::start_game()
 {
     Process::Options o;
     o.argv = wrapper_;
-    o.argv.push_back(game_exe());
+    o.argv.push_back(runs_as_another_user() ? reachable_game_exe() : game_exe());
     o.argv.insert(o.argv.end(), game_args_.begin(), game_args_.end());
     o.cwd = work_;
     // The language of game_lc_all_ and game_language_, whatever the machine speaks.

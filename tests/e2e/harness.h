@@ -108,6 +108,11 @@ private:
 int run_command(const std::vector<std::string> &argv, const std::vector<std::string> &env,
                 double timeout_s, const std::string &err_file = "/dev/null");
 
+// Why a program cannot run under `as` (setpriv and its options, ending in
+// "--") on this machine: as an ordinary user, or as the root of a user
+// namespace that lacks those ids; "" when it can. A test skips with it.
+std::string cannot_run_under(const std::vector<std::string> &as);
+
 // A private virtual X server on a display number it picks itself.
 class XServer {
 public:
@@ -142,7 +147,9 @@ protected:
 
     // Starts the game (under wrapper_, if set) and waits up to window_timeout_s_
     // for its window at (0, 0), 800 x 600 times window_scale_; nothing else of
-    // the screen is awaited.
+    // the screen is awaited. Under setpriv, runuser or su the game is a copy in
+    // a folder any user may reach, so that its other user needs no way into
+    // the build folder.
     void start_game();
     // Stops the game and the X server and starts a fresh X server in their
     // place, returning as soon as it has told its display number.
@@ -216,8 +223,11 @@ protected:
 
 private:
     void keep_artifacts();
+    bool runs_as_another_user() const;
+    std::string reachable_game_exe();
 
     std::string root_;
+    std::string exe_copy_; // the program's copy for another user, once made
     void *xdpy_ = nullptr;
     std::vector<std::string> held_keys_;
     bool button_held_ = false;

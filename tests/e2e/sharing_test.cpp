@@ -1,9 +1,12 @@
 // A top list shared by several players, tried as hostile other players
 // would, with real accounts made for the test: two players in a group
-// (akt_alice, akt_bob in akt_gamers) and a third user in none (akt_carol).
-// Alice plays; her top.top is her own link to the list in a shared folder.
-// The accounts need root: as an ordinary user every case skips.
+// (akt_PID_alice, akt_PID_bob in akt_PID_gamers) and a third user in none
+// (akt_PID_carol), PID being the test process's, so that runs side by side
+// have accounts of their own. Alice plays; her top.top is her own link to
+// the list in a shared folder. The accounts need root: as an ordinary user
+// every case skips.
 #include "game_view.h"
+#include "leftovers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -11,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
@@ -32,10 +37,27 @@ namespace fs = std::filesystem;
 namespace e2e {
 namespace {
 
-const char *const GROUP = "akt_gamers";
-const char *const ALICE = "akt_alice";
-const char *const BOB = "akt_bob";
-const char *const CAROL = "akt_carol";
+// Every account and group a run makes is "akt_PID_...", and the run holds
+// the claim RUN_DIR/accounts-PID.in-use while they exist: the next run
+// removes those of a run whose claim is gone.
+const char *const PREFIX = "akt_";
+const std::string RUN = std::to_string(getpid());
+const std::string GROUP_NAME = PREFIX + RUN + "_gamers", ALICE_NAME = PREFIX + RUN + "_alice",
+                  BOB_NAME = PREFIX + RUN + "_bob", CAROL_NAME = PREFIX + RUN + "_carol";
+const char *const GROUP = GROUP_NAME.c_str();
+const char *const ALICE = ALICE_NAME.c_str();
+const char *const BOB = BOB_NAME.c_str();
+const char *const CAROL = CAROL_NAME.c_str();
+// Machine-wide (tools/debian_check.sh lends it to its roots too): the runs'
+// claims, the turns at the user database and at fs.protected_hardlinks.
+const std::string RUN_DIR = "/run/akasztofa-tests";
+const std::string ACCOUNTS_CLAIM = RUN_DIR + "/accounts-" + RUN + ".in-use";
+const std::string USERDB_TURN = RUN_DIR + "/userdb.lock";
+// Held while a case depends on the sysctl's value; ..._WAS keeps the value
+// it had while a case changed it, for the next holder when that case was killed.
+const std::string HARDLINKS_TURN = RUN_DIR + "/protected_hardlinks.lock";
+const std::string HARDLINKS_WAS = RUN_DIR + "/protected_hardlinks.was";
+constexpr double TURN_WAIT_S = 300;
 const char *const TOP = "ANNA 300\nBELA 200\nCILI 100\n";
 const char *const TOP_WON = "ANNA 300\nBELA 200\nNEVTELEN 150\n"; // a win of 150 with an empty name
 const char *const SECRET = "PIN 4821\n";                          // Alice's private file
@@ -118,15 +140,97 @@ struct Accounts {
 };
 Accounts accounts;
 
+// The token of "akt_TOKEN_name": the run's process id, or "" for another name.
+std::string run_of(const std::string &name)
+{
+    if (name.rfind(PREFIX, 0) != 0)
+        return "";
+    const std::size_t end = name.find('_', std::strlen(PREFIX));
+    const std::string token = name.substr(std::strlen(PREFIX), end == std::string::npos ? 0 : end - std::strlen(PREFIX));
+    return !token.empty() && token.find_first_not_of("0123456789") == std::string::npos ? token : "";
+}
+
+// Writes `value` ("0\n") to the sysctl; whether it reads back so.
+bool set_hardlinks(const std::string &value)
+{
+    {
+        std::ofstream f(HARDLINKS);
+        f << value;
+    }
+    return slurp(HARDLINKS) == value;
+}
+
+// With HARDLINKS_TURN held: a killed run's value goes back in place.
+void restore_hardlinks_left_behind()
+{
+    const std::string was = slurp(HARDLINKS_WAS);
+    if (!was.empty() && set_hardlinks(was))
+        std::cout << "fs.protected_hardlinks set back to " << was.substr(0, 1) << ", as a killed run left it\n";
+    unlink(HARDLINKS_WAS.c_str());
+}
+
+// What killed runs left: their accounts and groups, their claims, and the
+// sysctl's value unless a live run holds it. Called with USERDB_TURN held.
+void remove_leftovers()
+{
+    std::vector<std::string> users, groups;
+    setpwent();
+    while (const passwd *p = getpwent())
+        users.push_back(p->pw_name);
+    endpwent();
+    setgrent();
+    while (const group *g = getgrent())
+        groups.push_back(g->gr_name);
+    endgrent();
+    const auto gone = [](const std::string &name) {
+        const std::string token = run_of(name);
+        return !token.empty() && token != RUN && !claimed(RUN_DIR + "/accounts-" + token + ".in-use");
+    };
+    for (const std::string &u : users)
+        if (gone(u) && run_command({"userdel", u}, SBIN_PATH, 30) == 0)
+            std::cout << "removed the account " << u << " that a killed run left\n";
+    for (const std::string &g : groups)
+        if (gone(g) && getgrnam(g.c_str()) && run_command({"groupdel", g}, SBIN_PATH, 30) == 0)
+            std::cout << "removed the group " << g << " that a killed run left\n";
+    std::error_code ec;
+    for (const auto &e : fs::directory_iterator(RUN_DIR, ec)) {
+        const std::string f = e.path().string();
+        const std::string name = e.path().filename().string();
+        if (name.rfind("accounts-", 0) == 0 && name.size() > 7 && name.compare(name.size() - 7, 7, ".in-use") == 0 &&
+            !claimed(f) && claim(f))
+            release_claim(f);
+    }
+    if (claim(HARDLINKS_TURN)) {
+        restore_hardlinks_left_behind();
+        release_claim(HARDLINKS_TURN, false);
+    }
+}
+
 void make_accounts()
 {
     if (geteuid() != 0) {
-        accounts.why_not = "needs root to make the accounts akt_alice, akt_bob and akt_carol";
+        accounts.why_not = "needs root to make the accounts " + ALICE_NAME + ", " + BOB_NAME + " and " + CAROL_NAME;
         return;
     }
+    std::error_code ec;
+    fs::create_directories(RUN_DIR, ec);
+    if (!claim(ACCOUNTS_CLAIM)) {
+        accounts.why_not = "cannot claim " + ACCOUNTS_CLAIM + ": " + std::strerror(errno);
+        return;
+    }
+    // One run at a time changes the user database (useradd gives up on a
+    // locked one), and removes what killed runs left there first.
+    if (!claim_waiting(USERDB_TURN, TURN_WAIT_S)) {
+        accounts.why_not = "no turn at the user database (" + USERDB_TURN + ") in " + std::to_string(TURN_WAIT_S) + " s";
+        return;
+    }
+    struct Turn {
+        ~Turn() { release_claim(USERDB_TURN, false); }
+    } turn;
+    remove_leftovers();
     if (!getgrnam(GROUP)) {
         if (run_command({"groupadd", GROUP}, SBIN_PATH, 30) != 0) {
-            accounts.why_not = "groupadd akt_gamers failed";
+            accounts.why_not = std::string("groupadd ") + GROUP + " failed";
             return;
         }
         accounts.made_group = true;
@@ -148,14 +252,21 @@ void make_accounts()
     accounts.bob = account(BOB);
     accounts.carol = account(CAROL);
     accounts.gamers = getgrnam(GROUP)->gr_gid;
+    accounts.why_not = cannot_run_under(as(ALICE));
 }
 
 void remove_accounts()
 {
+    const bool turn = (!accounts.made_users.empty() || accounts.made_group) && claim_waiting(USERDB_TURN, TURN_WAIT_S);
     for (const std::string &u : accounts.made_users)
         run_command({"userdel", u}, SBIN_PATH, 30);
     if (accounts.made_group)
         run_command({"groupdel", GROUP}, SBIN_PATH, 30);
+    if (turn)
+        release_claim(USERDB_TURN, false);
+    // Whatever could not be removed now goes at the next run's start.
+    if (!getpwnam(ALICE) && !getpwnam(BOB) && !getpwnam(CAROL) && !getgrnam(GROUP))
+        release_claim(ACCOUNTS_CLAIM);
     accounts = Accounts{};
 }
 
@@ -286,13 +397,25 @@ protected:
         if (!accounts.why_not.empty())
             GTEST_SKIP() << accounts.why_not;
         if (GetParam().hard_links) {
+            // The value is the kernel's, for every run on the machine: held
+            // from here to the end of the case, and set back.
+            if (!claim_waiting(HARDLINKS_TURN, TURN_WAIT_S))
+                GTEST_SKIP() << "another run held fs.protected_hardlinks (" << HARDLINKS_TURN << ") for "
+                             << TURN_WAIT_S << " s";
+            holds_hardlinks_ = true;
+            restore_hardlinks_left_behind();
             const std::string was = slurp(HARDLINKS);
             if (was.empty())
                 GTEST_SKIP() << "no " << HARDLINKS << " here";
             if (was != "0\n") {
-                if (!(std::ofstream(HARDLINKS) << "0\n"))
+                // Written down first: a run killed in the case leaves it to the next.
+                if (!(std::ofstream(HARDLINKS_WAS) << was))
+                    GTEST_SKIP() << "cannot write " << HARDLINKS_WAS;
+                if (!set_hardlinks("0\n")) {
+                    unlink(HARDLINKS_WAS.c_str());
                     GTEST_SKIP() << "fs.protected_hardlinks is " << was.substr(0, 1)
                                  << " and cannot be set to 0 here: no other user can link the player's file";
+                }
                 hardlinks_was_ = was;
             }
         }
@@ -302,14 +425,17 @@ protected:
     void TearDown() override
     {
         release_locks();
-        if (!hardlinks_was_.empty())
-            std::ofstream(HARDLINKS) << hardlinks_was_;
+        if (!hardlinks_was_.empty() && set_hardlinks(hardlinks_was_))
+            unlink(HARDLINKS_WAS.c_str());
+        if (holds_hardlinks_)
+            release_claim(HARDLINKS_TURN, false);
         GameTest::TearDown();
     }
 
 private:
     std::vector<pid_t> holders_;
     std::string hardlinks_was_;
+    bool holds_hardlinks_ = false;
 };
 
 // The README's group set-up: a root-owned set-group-ID folder, the list

@@ -228,23 +228,27 @@ else
 fi
 builder=(env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/nonexistent LC_ALL=C.UTF-8)
 # Who the build runs as, and only the loopback device in its network namespace.
-probe=$("${as_user[@]}" "${builder[@]}" sh -c 'id -un; tail -n +3 /proc/net/dev | cut -d: -f1 | tr -d " "' 2>&1) ||
-    fail "cannot build as an ordinary user without network here: $probe"
-who=$(echo "$probe" | head -1)
-[ "$who" != root ] || fail "the build would run as root"
-[ "$(echo "$probe" | tail -n +2)" = lo ] || fail "the build would see network devices: $(echo "$probe" | tail -n +2 | tr '\n' ' ')"
-(cd "$ubuild" && "${as_user[@]}" "${builder[@]}" sh -c \
-    "dpkg-source -x akasztofa_$version.dsc src && cd src && dpkg-buildpackage -us -uc -rfakeroot -j$(nproc)") \
-    >"$tmp/userbuild.log" 2>&1 || { tail -60 "$tmp/userbuild.log" >&2; fail "the build as an ordinary user without network"; }
-tests_run=$(grep -E '^100% tests passed, 0 tests failed out of [1-9]' "$tmp/userbuild.log") ||
-    fail "the build as an ordinary user: $(grep -E 'tests passed|tests failed' "$tmp/userbuild.log")"
-[ "${tests_run##* }" = "$(grep -E '^100% tests passed' "$tmp/deb.log" | sed 's/.* //')" ] ||
-    fail "the build as an ordinary user ran ${tests_run##* } tests, make deb $(grep -E '^100% tests passed' "$tmp/deb.log")"
-not_run=$(sed -n '/^The following tests did not run:/,/^$/p' "$tmp/userbuild.log" | sed -n 's/^[[:space:]]*[0-9]* - //p' | tr '\n' ' ')
-for p in "$deb" "$data"; do
-    cmp "$p" "$ubuild/${p##*/}" || fail "${p##*/} built by an ordinary user differs from make deb's"
-done
-ok "built from the .dsc as $who without network, HOME=/nonexistent: $tests_run${not_run:+ (skipped: $not_run)}; both .debs byte for byte the same"
+# Where no other user or network namespace is to be had (an ordinary user
+# without user namespaces, a container), this part is skipped, saying why.
+if probe=$("${as_user[@]}" "${builder[@]}" sh -c 'id -un; tail -n +3 /proc/net/dev | cut -d: -f1 | tr -d " "' 2>&1); then
+    who=$(echo "$probe" | head -1)
+    [ "$who" != root ] || fail "the build would run as root"
+    [ "$(echo "$probe" | tail -n +2)" = lo ] || fail "the build would see network devices: $(echo "$probe" | tail -n +2 | tr '\n' ' ')"
+    (cd "$ubuild" && "${as_user[@]}" "${builder[@]}" sh -c \
+        "dpkg-source -x akasztofa_$version.dsc src && cd src && dpkg-buildpackage -us -uc -rfakeroot -j$(nproc)") \
+        >"$tmp/userbuild.log" 2>&1 || { tail -60 "$tmp/userbuild.log" >&2; fail "the build as an ordinary user without network"; }
+    tests_run=$(grep -E '^100% tests passed, 0 tests failed out of [1-9]' "$tmp/userbuild.log") ||
+        fail "the build as an ordinary user: $(grep -E 'tests passed|tests failed' "$tmp/userbuild.log")"
+    [ "${tests_run##* }" = "$(grep -E '^100% tests passed' "$tmp/deb.log" | sed 's/.* //')" ] ||
+        fail "the build as an ordinary user ran ${tests_run##* } tests, make deb $(grep -E '^100% tests passed' "$tmp/deb.log")"
+    not_run=$(sed -n '/^The following tests did not run:/,/^$/p' "$tmp/userbuild.log" | sed -n 's/^[[:space:]]*[0-9]* - //p' | tr '\n' ' ')
+    for p in "$deb" "$data"; do
+        cmp "$p" "$ubuild/${p##*/}" || fail "${p##*/} built by an ordinary user differs from make deb's"
+    done
+    ok "built from the .dsc as $who without network, HOME=/nonexistent: $tests_run${not_run:+ (skipped: $not_run)}; both .debs byte for byte the same"
+else
+    echo "SKIPPED: the build as an ordinary user without network: cannot run as one here: $probe"
+fi
 
 # apt resolves akasztofa from a repository of these packages by pulling in
 # akasztofa-data (a simulation: nothing is installed on this machine).

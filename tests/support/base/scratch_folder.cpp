@@ -37,23 +37,6 @@ int open_descriptors()
     return n;
 }
 
-bool remove_tree(const std::string &path)
-{
-    std::error_code err;
-    // A folder without write (or search) permission keeps its entries from
-    // anyone but root: give it back to the owner before removing.
-    if (fs::is_directory(fs::symlink_status(path, err))) {
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, err);
-        for (fs::recursive_directory_iterator i(path, err), end; !err && i != end; i.increment(err))
-            if (i->is_directory(err) && !i->is_symlink(err))
-                fs::permissions(i->path(), fs::perms::owner_all, fs::perm_options::add, err);
-    }
-    err.clear();
-    fs::remove_all(path, err);
-    const bool removed = !err;
-    return removed && fs::symlink_status(path, err).type() == fs::file_type::not_found;
-}
-
 int count_matching_names(const std::string &folder, const std::string &pattern)
 {
     int n = 0;
@@ -66,9 +49,8 @@ int count_matching_names(const std::string &folder, const std::string &pattern)
 
 void ScratchFolderTest::SetUp()
 {
-    char templ[] = "/tmp/akasztofa-test-XXXXXX";
-    ASSERT_NE(mkdtemp(templ), nullptr);
-    folder = templ;
+    // In /tmp whatever TMPDIR says: the tests that write as "nobody" must reach it.
+    folder = make_scratch_folder("/tmp", "akasztofa-test");
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
     old_cwd = cwd;
@@ -79,4 +61,5 @@ void ScratchFolderTest::TearDown()
 {
     ASSERT_EQ(chdir(old_cwd.c_str()), 0);
     EXPECT_TRUE(remove_tree(folder)) << folder;
+    remove_scratch_folder(folder);
 }

@@ -3,6 +3,8 @@
 #ifndef AKASZTOFA_TESTS_SCRATCH_FOLDER_H
 #define AKASZTOFA_TESTS_SCRATCH_FOLDER_H
 
+#include "leftovers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,16 +16,12 @@ std::string read_file(const std::string &name);
 // shows as one more.
 int open_descriptors();
 
-// Removes `path` and everything below it, also folders a test made read-only.
-// True when nothing is left there (as when there was nothing to begin with).
-bool remove_tree(const std::string &path);
-
 // How many entries of folder `folder` have a name that matches the shell
 // pattern `pattern` ("top.top.tmp-??????").
 int count_matching_names(const std::string &folder, const std::string &pattern);
 
 // A fresh, empty temporary folder for each test, the current directory
-// while it runs, removed after it.
+// while it runs, removed after it (and a killed run's, at the next start).
 class ScratchFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

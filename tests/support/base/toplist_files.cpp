@@ -50,12 +50,31 @@ std::vector<Entry> entries_of_text(const std::string &text)
     return entries(t);
 }
 
+bool nobody_possible(std::string *why)
+{
+    if (geteuid() != 0) {
+        *why = "only root can run a write as \"nobody\"";
+        return false;
+    }
+    // Root of a user namespace may lack the ids: a child tries.
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0 ? 0 : 1);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    *why = "root here cannot become uid 65534 (\"nobody\"): a user namespace without it?";
+    return false;
+}
+
 bool other_user_possible(std::string *why)
 {
-    if (geteuid() == 0)
-        return true;
-    *why = "files of another user (uid 4242) can be made only as root";
-    return false;
+    if (geteuid() != 0) {
+        *why = "files of another user (uid 4242) can be made only as root";
+        return false;
+    }
+    return nobody_possible(why);
 }
 
 int run_in_child(bool as_nobody, const std::function<bool()> &step)
@@ -190,7 +209,8 @@ void run_write_rows(const std::string &test_folder, const std::vector<WriteRow> 
     chmod(test_folder.c_str(), 0755); // "nobody" must reach the folders below
     for (const WriteRow &r : rows) {
         std::string why;
-        if (r.other_user && !other_user_possible(&why)) {
+        if ((r.other_user && !other_user_possible(&why)) ||
+            (r.as_nobody && geteuid() == 0 && !nobody_possible(&why))) {
             std::printf("skipped row \"%s\": %s\n", r.label, why.c_str());
             continue;
         }

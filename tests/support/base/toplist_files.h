@@ -42,6 +42,10 @@ constexpr gid_t OTHER_GROUP = 4343;
 // Giving a file to another uid takes root; a package build runs as an
 // ordinary user. False there, with the reason a skipped case gives.
 bool other_user_possible(std::string *why);
+// Whether a child process can become "nobody" (uid and gid 65534): root
+// only, and not the root of a user namespace that lacks the ids; the
+// reason when not.
+bool nobody_possible(std::string *why);
 
 // Runs `step` in a child process, as the unprivileged user "nobody" when
 // `as_nobody` and the tests run as root (root ignores file modes), and at

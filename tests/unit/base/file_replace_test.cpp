@@ -352,6 +352,9 @@ gid_t supplementary_group()
 // supplementary group keeps that group when a win replaces it.
 TEST_F(FileReplace, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
 {
+    std::string why;
+    if (geteuid() == 0 && !nobody_possible(&why))
+        GTEST_SKIP() << why;
     const gid_t group = supplementary_group();
     chmod(folder.c_str(), 0755); // "nobody" must reach the folder below
     ASSERT_EQ(mkdir("k", 0777), 0);

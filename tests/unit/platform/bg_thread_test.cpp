@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -31,20 +32,71 @@ void counting2(int) { calls2++; }
 
 // Calls counted during a sleep of `ms`, and how long the count really ran
 // (steady clock). A busy machine oversleeps: an upper bound on calls comes
-// from `measured_ms`; a lower bound may use `ms`, which the sleep never undercuts.
+// from `measured_ms`. A busy machine also wakes the thread late, turn after
+// turn, so a lower bound compares with `control`: the turns that a thread of
+// the test's own, sleeping `control_ms` at a time as the thread under test
+// does, made in the same span on the same machine.
 struct Count {
     int n;
     double measured_ms;
+    int control;
 };
-Count measure(int ms, std::atomic<int> &c)
+Count measure(int ms, std::atomic<int> &c, double control_ms = HATTERSZAL_PERIODUS_MS)
 {
+    std::atomic<bool> stop{false};
+    std::atomic<int> turns{0};
+    std::thread control([&] {
+        while (!stop) {
+            std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(control_ms));
+            turns++;
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2)); // the control thread under way
     const auto t0 = std::chrono::steady_clock::now();
-    const int before = c;
+    const int before = c, control_before = turns;
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    const int n = c - before;
-    return {n, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count()};
+    const int n = c - before, k = turns - control_before;
+    const double measured_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    stop = true;
+    control.join();
+    return {n, measured_ms, k};
 }
 int during(int ms, std::atomic<int> &c) { return measure(ms, c).n; }
+
+// The thread under test kept about the pace of the control thread, at
+// least `share` of its turns (less two for the span's two ends), in one of
+// three spans: a busy machine may hold one thread back for a while in one
+// span, hardly in three; a thread that sleeps twice as long as it should
+// falls to about half in every one. The last span's count.
+Count kept_pace(std::atomic<int> &c, const char *what, int ms = 500, double control_ms = HATTERSZAL_PERIODUS_MS,
+                double share = 0.75)
+{
+    Count m{};
+    std::string spans;
+    for (int i = 0; i < 3; i++) {
+        m = measure(ms, c, control_ms);
+        if (m.n >= share * m.control - 2)
+            return m;
+        spans += " " + std::to_string(m.n) + " beside " + std::to_string(m.control) + " in " +
+                 std::to_string(static_cast<int>(m.measured_ms)) + " ms;";
+    }
+    ADD_FAILURE() << what << ": fewer than " << share << " of the control thread's turns in three spans:" << spans;
+    return m;
+}
+
+// Waits until `c` has grown by `by`, at most `timeout_s` (a generous
+// bound: only a thread that never turns reaches it); whether it did.
+bool grows_by(std::atomic<int> &c, int by, double timeout_s = 5)
+{
+    const int target = c + by;
+    const auto t0 = std::chrono::steady_clock::now();
+    while (c < target) {
+        if (std::chrono::steady_clock::now() - t0 > std::chrono::duration<double>(timeout_s))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 class BgThread : public ::testing::Test {
 protected:
@@ -98,17 +150,17 @@ protected:
 // unregistered one no more.
 TEST_F(BgThread, HandlersEveryTenMilliseconds)
 {
+    const int calls_before = calls, calls2_before = calls2;
     ASSERT_EQ(_bg_man_pthreads.register_func(counting), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(counting2), 0);
-    const Count m = measure(500, calls);
-    EXPECT_GE(m.n, 35);
+    const Count m = kept_pace(calls, "the handler");
     EXPECT_LE(m.n, m.measured_ms / HATTERSZAL_PERIODUS_MS + 5) << "in " << m.measured_ms << " ms";
-    EXPECT_GE(calls2, 35);
+    EXPECT_NEAR(calls2 - calls2_before, calls - calls_before, 2) << "both handlers at every turn";
     EXPECT_EQ(wrong_argument, 0);
     ASSERT_EQ(_bg_man_pthreads.unregister_func(counting), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20)); // a turn under way ends
     EXPECT_EQ(during(100, calls), 0);
-    EXPECT_GT(during(100, calls2), 0);
+    EXPECT_TRUE(grows_by(calls2, 1));
 }
 
 // Disabled "interrupts" hold the handlers back, nested as the library nests
@@ -125,7 +177,7 @@ TEST_F(BgThread, NoRunsWhileDisabled)
     EXPECT_EQ(during(100, calls), 0);
     _bg_man_pthreads.enable_interrupts();
     EXPECT_EQ(_bg_man_pthreads.interrupts_disabled(), 0);
-    EXPECT_GT(during(100, calls), 0);
+    EXPECT_TRUE(grows_by(calls, 1));
 }
 
 // A stopped thread calls nothing; the library starts it again on its next
@@ -139,7 +191,7 @@ TEST_F(BgThread, StopsAtOnceAndStartsAgain)
     ASSERT_EQ(_bg_man_pthreads.init(), 0);
     EXPECT_EQ(during(50, calls), 0) << "a new start begins with no handlers";
     ASSERT_EQ(_bg_man_pthreads.register_func(counting), 0);
-    EXPECT_GT(during(100, calls), 0);
+    EXPECT_TRUE(grows_by(calls, 1));
 }
 
 // The table of handlers is full at sixteen (HATTERSZAL_HANDLER_MAX): the
@@ -152,7 +204,7 @@ TEST_F(BgThread, NoRoomAfterTheSixteenth)
     EXPECT_EQ(accepted, HATTERSZAL_HANDLER_MAX);
     EXPECT_EQ(_bg_man_pthreads.register_func(counting), -1);
     // And a full table still has its turns, every handler in it.
-    EXPECT_GE(during(100, calls2), HATTERSZAL_HANDLER_MAX);
+    EXPECT_TRUE(grows_by(calls2, HATTERSZAL_HANDLER_MAX));
 }
 
 // Watching a connection, the thread sleeps while it is quiet (a turn only
@@ -164,8 +216,9 @@ TEST_F(BgThreadWithConnection, SleepsBesideAQuietConnection)
     // Past the turn that the registration gives, two and a half nets: the
     // net still gives its turns, and no more.
     std::this_thread::sleep_for(std::chrono::milliseconds(HATTERSZAL_TARTALEK_MS / 10));
-    const Count m = measure(HATTERSZAL_TARTALEK_MS * 5 / 2, reads);
-    EXPECT_GE(m.n, 1) << "the safety net gave no turn";
+    const Count m = measure(HATTERSZAL_TARTALEK_MS * 5 / 2, reads, HATTERSZAL_TARTALEK_MS);
+    EXPECT_GE(m.n, 1) << "the safety net gave no turn; the control slept " << m.control << " nets in "
+                      << m.measured_ms << " ms";
     EXPECT_LE(m.n, m.measured_ms / HATTERSZAL_TARTALEK_MS + 1) << "in " << m.measured_ms << " ms";
     // Nine sends at moments that do not follow the thread's turns; the
     // median delay, so that one late wake-up on a busy machine is not a
@@ -196,8 +249,8 @@ TEST_F(BgThreadWithConnection, AnotherHandlerKeepsTenMilliseconds)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(connection_reader), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
-    EXPECT_GE(during(500, reads), 35);
-    EXPECT_GE(during(500, non_reader_calls), 35);
+    kept_pace(reads, "the connection's handler");
+    kept_pace(non_reader_calls, "the other handler");
     ASSERT_EQ(_bg_man_pthreads.unregister_func(non_reader), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const Count m = measure(500, reads);
@@ -205,7 +258,7 @@ TEST_F(BgThreadWithConnection, AnotherHandlerKeepsTenMilliseconds)
     ASSERT_EQ(_bg_man_pthreads.unregister_func(connection_reader), 0);
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
     send();
-    EXPECT_GE(during(500, non_reader_calls), 35) << "the pipe is not the connection any more";
+    kept_pace(non_reader_calls, "the pipe is not the connection any more");
 }
 
 // A connection that stays readable (its handler does not drain it) does not
@@ -215,7 +268,6 @@ TEST_F(BgThreadWithConnection, AReadableConnectionDoesNotSpin)
 {
     ASSERT_EQ(_bg_man_pthreads.register_func(non_reader), 0);
     send();
-    const Count m = measure(200, non_reader_calls);
-    EXPECT_GE(m.n, 50) << "readable input gets its turns";
+    const Count m = kept_pace(non_reader_calls, "readable input gets its turns", 200, HATTERSZAL_LEGKISEBB_KOZ_NS / 1e6, 0.5);
     EXPECT_LE(m.n, m.measured_ms / (HATTERSZAL_LEGKISEBB_KOZ_NS / 1e6) + 5) << "in " << m.measured_ms << " ms";
 }
