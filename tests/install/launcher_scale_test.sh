@@ -13,15 +13,11 @@ failures=0
 fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
 
 prefix=$tmp/prefix
-mkdir -p "$prefix/bin" "$prefix/lib/akasztofa" "$prefix/share/akasztofa/Data"
-cp "$src/install/akasztofa.sh" "$prefix/bin/akasztofa"
-cat > "$prefix/lib/akasztofa/akasztofa" <<'PROG'
+. "$src/tests/install/fake_install.sh"
+fake_install "$prefix" "$src" <<'PROG'
 #!/bin/sh
 printf '%s\n' "$*" > "$AKASZTOFA_ARGS"
 PROG
-chmod 755 "$prefix/bin/akasztofa" "$prefix/lib/akasztofa/akasztofa"
-echo "A 1" > "$prefix/share/akasztofa/top.top"
-echo "1 alma" > "$prefix/share/akasztofa/szavak.txt"
 
 # The tools the launcher needs besides the two X ones, and nothing else: the
 # machine's own xrdb and xdpyinfo stay out of its PATH.

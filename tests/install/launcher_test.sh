@@ -14,9 +14,8 @@ fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
 
 # A prefix with the launcher, a program that writes its folder and arguments, and the shared files.
 prefix=$tmp/prefix
-mkdir -p "$prefix/bin" "$prefix/lib/akasztofa" "$prefix/share/akasztofa/Data"
-cp "$src/install/akasztofa.sh" "$prefix/bin/akasztofa"
-cat > "$prefix/lib/akasztofa/akasztofa" <<'PROG'
+. "$src/tests/install/fake_install.sh"
+fake_install "$prefix" "$src" <<'PROG'
 #!/bin/sh
 pwd -P > "$AKASZTOFA_STARTED"
 printf '%s\n' "$@" > "$AKASZTOFA_STARTED.args"
@@ -30,9 +29,6 @@ for a; do
 done
 for a; do [ "$a" != --version ] || { echo "akasztofa 1.0.0"; exit 0; }; done
 PROG
-chmod 755 "$prefix/bin/akasztofa" "$prefix/lib/akasztofa/akasztofa"
-echo "A 1" > "$prefix/share/akasztofa/top.top"
-echo "1 alma" > "$prefix/share/akasztofa/szavak.txt"
 shared=$(cd "$prefix/share/akasztofa" && pwd -P)
 as_nobody=()
 [ "$(id -u)" = 0 ] && as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
