@@ -278,19 +278,20 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
                                  << game_.status().value_or(-1);
     ASSERT_EQ(check_files(versions), "");
 
-    // Resident size: the highest of the first part after the warm-up
-    // against the highest of the last part. The game's pictures are loaded
-    // and freed again on every pass, so the size may move with the screen
-    // shown and with where the allocator puts a freed picture (in the runs
-    // so far both parts were equal to the kB). The 1 MB slack is below one
+    // Resident size: the lowest of the first part after the warm-up against
+    // the lowest of the last part. A screen holds its pictures only while it
+    // is open (the top list its seven lightning frames, about 11 MB), so the
+    // size moves with the screen shown; what a leak moves is the floor the
+    // size comes back to (measured: 12.8 MB at the menu before and after a
+    // visit of the top list, 25.9 MB on it). The 1 MB slack is below one
     // full-screen picture (1.9 MB) and below what one small bitmap leaked
-    // per game frame added in a minute (1.9 MB).
+    // per game frame adds between the two parts (1.3 MB in 40 s).
     long first = 0, last = 0, peak = 0;
     for (const RssSample &s : rss) {
         if (s.t >= WARM_UP_S && s.t < WARM_UP_S + WINDOW_S)
-            first = std::max(first, s.kb);
+            first = first == 0 ? s.kb : std::min(first, s.kb);
         if (s.t >= seconds - WINDOW_S)
-            last = std::max(last, s.kb);
+            last = last == 0 ? s.kb : std::min(last, s.kb);
         peak = std::max(peak, s.kb);
     }
     std::cout << "[ monkey ] " << actions << " actions, " << versions.size()
@@ -298,12 +299,12 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
               << " name characters printed; screens at the checks: menu " << seen[0]
               << ", top list " << seen[1] << ", name entry " << seen[2] << ", message "
               << seen[3] << ", game or end screen " << seen[4] << std::endl
-              << "[ monkey ] VmRSS max " << first << " kB in " << WARM_UP_S << "-"
+              << "[ monkey ] VmRSS min " << first << " kB in " << WARM_UP_S << "-"
               << WARM_UP_S + WINDOW_S << " s, " << last << " kB in the last " << WINDOW_S
               << " s, peak " << peak << " kB, " << rss.size() << " samples" << std::endl;
     ASSERT_GT(first, 0);
     ASSERT_GT(last, 0);
-    EXPECT_LE(last, first + RSS_SLACK_KB) << "the resident size grew";
+    EXPECT_LE(last, first + RSS_SLACK_KB) << "the resident size's floor grew";
 
     back_to_menu();
     leave_through_exit_button();
