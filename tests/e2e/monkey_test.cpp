@@ -284,8 +284,9 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
     // size moves with the screen shown; what a leak moves is the floor the
     // size comes back to (measured: 12.8 MB at the menu before and after a
     // visit of the top list, 25.9 MB on it). The 1 MB slack is below one
-    // full-screen picture (1.9 MB) and below what one small bitmap leaked
-    // per game frame adds between the two parts (1.3 MB in 40 s).
+    // full-screen picture (1.9 MB); a 100 x 100 bitmap leaked per game pass
+    // raised the floor by 5.3 MB in a 60 s run, a 25 x 25 one by 0.3 MB
+    // (too little to tell from the allocator's own drift).
     long first = 0, last = 0, peak = 0;
     for (const RssSample &s : rss) {
         if (s.t >= WARM_UP_S && s.t < WARM_UP_S + WINDOW_S)
