@@ -6,15 +6,10 @@
 #   tests/install/launcher_scale_test.sh SOURCE_DIR
 set -u
 src=$1
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/akasztofa-launcher-scale.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-chmod 755 "$tmp"
-failures=0
-fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
+. "$src/tests/install/fake_install.sh"
 
 prefix=$tmp/prefix
-. "$src/tests/install/fake_install.sh"
-fake_install "$prefix" "$src" <<'PROG'
+fake_install "$prefix" <<'PROG'
 #!/bin/sh
 printf '%s\n' "$*" > "$AKASZTOFA_ARGS"
 PROG

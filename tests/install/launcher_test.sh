@@ -6,16 +6,11 @@
 # Runs the cases that need file modes as "nobody" when run as root.
 set -u
 src=$1
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/akasztofa-launcher.XXXXXX")
-trap 'chmod -R u+w "$tmp" 2>/dev/null; rm -rf "$tmp"' EXIT
-chmod 755 "$tmp"
-failures=0
-fail() { echo "FAIL: $case_name: $*"; failures=$((failures + 1)); }
+. "$src/tests/install/fake_install.sh"
 
 # A prefix with the launcher, a program that writes its folder and arguments, and the shared files.
 prefix=$tmp/prefix
-. "$src/tests/install/fake_install.sh"
-fake_install "$prefix" "$src" <<'PROG'
+fake_install "$prefix" <<'PROG'
 #!/bin/sh
 pwd -P > "$AKASZTOFA_STARTED"
 printf '%s\n' "$@" > "$AKASZTOFA_STARTED.args"
