@@ -248,6 +248,12 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
     write_file("szavak.txt", WORDS);
     write_file("top.top", START_TOP);
     start_at_menu();
+    // A first game and back before the monkey starts: the key pictures it
+    // loads stay for the whole run, and must be in before the size is compared.
+    click(Button::Start, "a game", [](const BITMAP *s) {
+        return classify(s) == Screen::Other ? "" : "not the game yet";
+    });
+    back_to_menu();
     const pid_t pid = game_.pid();
 
     std::vector<RssSample> rss;
@@ -280,10 +286,11 @@ TEST_F(MonkeyTest, RandomInputNeverBreaksTheGame)
 
     // Resident size: the lowest of the first part after the warm-up against
     // the lowest of the last part. A screen holds its pictures only while it
-    // is open (the top list its seven lightning frames, about 11 MB), so the
+    // is open (the top list its seven lightning frames, about 13 MB), so the
     // size moves with the screen shown; what a leak moves is the floor the
     // size comes back to (measured: 12.8 MB at the menu before and after a
-    // visit of the top list, 25.9 MB on it). The 1 MB slack is below one
+    // visit of the top list, 25.9 MB on it; 12.2 MB at the menu before the
+    // first game, 14.4 MB after it, with the key pictures in). The 1 MB slack is below one
     // full-screen picture (1.9 MB); a 100 x 100 bitmap leaked per game pass
     // raised the floor by 5.3 MB in a 60 s run, a 25 x 25 one by 0.3 MB
     // (too little to tell from the allocator's own drift).
