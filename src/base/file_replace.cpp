@@ -59,9 +59,9 @@ static Csere valtozott(const std::string &ott_van, const std::string &helyen, El
 
 // The rewrite in place, for a list this user may write but not replace (a
 // folder it may not write, a list whose owner or group a new file could not
-// keep, or a disk with no room for a new file): over the old bytes, then cut. With `elvart`, a list that no
-// longer holds what was read, or that another writer replaced meanwhile, is
-// handed back for another try.
+// keep, or a disk with no room for a new file): over the old bytes, then
+// cut. With `elvart`, a list that no longer holds what was read, or that
+// another writer replaced meanwhile, is handed back for another try.
 static Csere helyben(const char *mi, const char *fajl, const std::string &cel, int irhato,
                      const std::string &szoveg, Elvart *elvart, std::string *mas)
 {

@@ -43,8 +43,8 @@ enum class Csere {
 // write, with one name, is replaced; it keeps its owner, group and mode (a
 // new file gets uj_fajl_modja's). Where no new file can be made or written
 // (a folder this user may not write, a full disk) the list is rewritten in
-// place, when it exists and, on a full disk, the new content fits in it. With `elvart` null the file is simply replaced. With
-// `elvart` given, the content that stood in the file's place is compared with
+// place, when it exists and, on a full disk, the new content fits in it.
+// With `elvart` null the file is simply replaced. With `elvart` given, the content that stood in the file's place is compared with
 // it after the exchange; when another writer had changed it, the result is
 // VALTOZOTT, that content is in *mas, and `elvart` now describes the file
 // just written, ready for the next try. Never creates a file anywhere but

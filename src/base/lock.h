@@ -26,10 +26,11 @@ enum class ZarAllapot {
 
 // Takes the lock for `cel`, waiting at most `varakozas_ms`. A new lock gets
 // the list's group and only the list's writers' bits (0660 beside a 0664
-// list; with no list yet, those of the list that will be made: uj_fajl_modja). A lock that is a link, no regular file, has two names, or may be
-// opened by others than the list's writers (who could hold it) is refused,
-// with one line naming `mi` on standard error when `szol`; a busy lock says
-// nothing (the caller knows what it does next).
+// list; with no list yet, those of the list that will be made:
+// uj_fajl_modja). A lock that is a link, no regular file, has two names, or
+// may be opened by others than the list's writers (who could hold it) is
+// refused, with one line naming `mi` on standard error when `szol`; a busy
+// lock says nothing (the caller knows what it does next).
 ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakozas_ms, bool szol = true);
 
 // How long a copy of the game waits for another one's lock: the name entry

@@ -53,5 +53,3 @@ std::string munkamappa_hiany(const Hiany &h)
     std::snprintf(&sor[0], sor.size() + 1, minta, hol, mi);
     return sor;
 }
-
-std::string munkamappa_hiany() { return munkamappa_hiany(munkamappa_vizsgal()); }

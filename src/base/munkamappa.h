@@ -22,7 +22,5 @@ Hiany munkamappa_vizsgal();
 // or unreadable there and how to start the game properly; "" when Data/ and
 // szavak.txt are both there and readable.
 std::string munkamappa_hiany(const Hiany &h);
-// The same line for the working folder as it is now.
-std::string munkamappa_hiany();
 
 #endif

@@ -55,11 +55,7 @@ Ora orak[] = {{szamlalo, &counter, false, {}},
               {villam, &vill, false, {}}};
 bool orarol = false; // the ticks come from the clock, not from the library's timer
 
-long long most_ns()
-{
-    const timespec t = monoton_most();
-    return t.tv_sec * 1'000'000'000LL + t.tv_nsec;
-}
+long long most_ns() { return ns_kozott(timespec{}, monoton_most()); }
 
 Ora *ora(void (*callback)())
 {

@@ -5,7 +5,6 @@
 #include "text.h"
 #include "timers.h"
 
-
 // The folder's name as the built-in font can draw it: printable ASCII only.
 static std::string rajzolhato(const std::string &s)
 {

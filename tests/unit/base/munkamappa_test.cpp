@@ -50,8 +50,8 @@ TEST_F(WorkingFolder, TheLineAboutMissingFiles)
         EXPECT_EQ(h.data, !c.data_folder) << c.label;
         EXPECT_EQ(h.szolista, !c.words) << c.label;
         EXPECT_EQ(h.hol, folder) << c.label;
-        EXPECT_EQ(munkamappa_hiany(h), munkamappa_hiany()) << c.label;
-        const std::string line = munkamappa_hiany();
+        EXPECT_EQ(munkamappa_hiany(h), munkamappa_hiany(munkamappa_vizsgal())) << c.label;
+        const std::string line = munkamappa_hiany(munkamappa_vizsgal());
         if (!*c.missing) {
             EXPECT_EQ(line, "") << c.label;
             continue;
@@ -76,7 +76,7 @@ TEST_F(WorkingFolder, UnreadableData)
     make_data_folder();
     write_file("szavak.txt", "1\nkutya\n");
     chmod("Data", 0);
-    const std::string line = munkamappa_hiany();
+    const std::string line = munkamappa_hiany(munkamappa_vizsgal());
     chmod("Data", 0755);
     EXPECT_NE(line.find("the Data folder there;"), std::string::npos) << line;
 }
