@@ -411,6 +411,6 @@ mutants:
 	python3 tools/mutants/mutants.py $(MUTANT_ARGS)
 
 mutant-e2e:
-	@[ -n "$(ID)" ] || { echo "make mutant-e2e: name the mutant, e.g. ID=src/game/word.cpp:61:3 (from the report of make mutants)" >&2; exit 1; }
+	@[ -n "$(ID)" ] || { echo "make mutant-e2e: name the mutant, e.g. ID=src/game/szo.cpp:61:3 (from the report of make mutants)" >&2; exit 1; }
 	$(call apt_install,$(TEST_DEPS) python3)
 	python3 tools/mutants/mutants.py --workdir $(BUILD_MUTANTS) --jobs 2 --e2e-one $(ID) $(if $(E2E_TESTS),--e2e-regex '$(E2E_TESTS)')

@@ -10,7 +10,7 @@
 //       menu: only the main menu's 50 ms tick (as the game before its first
 //       game); all: the four ticks, as after a game and the top list.
 #include "grafika.h"
-#include "timers.h"
+#include "idozito.h"
 
 #include <cstdio>
 #include <cstdlib>

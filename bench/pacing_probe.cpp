@@ -13,12 +13,12 @@
 //
 //   DISPLAY=:N akasztofa_pacing_probe [SECONDS]   (in a folder with Data/, szavak.txt, top.top)
 #include "grafika.h"
-#include "screen_end.h"
-#include "screen_game.h"
-#include "screen_menu.h"
-#include "screen_name.h"
-#include "screen_toplist.h"
-#include "timers.h"
+#include "vegkepernyo.h"
+#include "jatek.h"
+#include "menu.h"
+#include "nevmegadas.h"
+#include "topf.h"
+#include "idozito.h"
 #include "utem.h"
 
 #include <algorithm>
@@ -192,7 +192,7 @@ int main(int argc, char **argv)
     const Kepernyo kepernyok[] = {
         {"menu", &menu, menuf, MENU_PERIODUS, [&] { menu_kor(m); }},
         {"game", &counter, szamlalo, JATEK_PERIODUS, [&] { jatek_kor(j); }},
-        {"win screen", &counter, szamlalo, JATEK_PERIODUS, [&] { vegkepernyo_kor(veg, nyertes_lepes); }},
+        {"win screen", &counter, szamlalo, JATEK_PERIODUS, [&] { vegkepernyo_kor(veg, vegkepernyo_nyert_lepes); }},
         {"name entry", &counter2, szamlalo2, JATEK_PERIODUS, [&] { nevmegadas_kor(nev); }},
         {"top list", &menu, menuf, MENU_PERIODUS, [&] { topf_kor(t); }},
     };

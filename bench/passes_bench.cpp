@@ -5,15 +5,15 @@
 #include "allegro_nodisplay.h"
 #include "grafika.h"
 #include "kep.h"
-#include "keyboard.h"
-#include "screen_end.h"
-#include "screen_game.h"
-#include "screen_menu.h"
-#include "screen_name.h"
-#include "screen_toplist.h"
-#include "text.h"
-#include "timers.h"
-#include "word.h"
+#include "betu.h"
+#include "vegkepernyo.h"
+#include "jatek.h"
+#include "menu.h"
+#include "nevmegadas.h"
+#include "topf.h"
+#include "szoveg.h"
+#include "idozito.h"
+#include "szo.h"
 
 #include <allegro.h>
 #include <benchmark/benchmark.h>
@@ -40,8 +40,8 @@ struct Cel {
 };
 const Cel celok[] = {
     {"BM_Blit", "blit 800x600, memory to memory", 0, 0},
-    {"BM_NyertesLepes", "win fade step (nyertes_lepes)", 3, 80},
-    {"BM_VesztesLepes", "loss fade step (vesztes_lepes)", 3, 80},
+    {"BM_NyertesLepes", "win fade step (vegkepernyo_nyert_lepes)", 3, 80},
+    {"BM_VesztesLepes", "loss fade step (vegkepernyo_vesztett_lepes)", 3, 80},
     {"BM_JatekKeret", "game frame, no click (jatek_lepes)", 20, 80},
     {"BM_MenuLepes", "main-menu pass (menu_lepes)", 15, 50},
     {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
@@ -120,7 +120,7 @@ void BM_NyertesLepes(benchmark::State &state)
 {
     jatek_kep();
     Vegkep v{};
-    menetek(state, false, [&] { nyertes_lepes(v); });
+    menetek(state, false, [&] { vegkepernyo_nyert_lepes(v); });
 }
 BENCHMARK(BM_NyertesLepes);
 
@@ -128,7 +128,7 @@ void BM_VesztesLepes(benchmark::State &state)
 {
     jatek_kep();
     Vegkep v{};
-    menetek(state, false, [&] { vesztes_lepes(v); });
+    menetek(state, false, [&] { vegkepernyo_vesztett_lepes(v); });
 }
 BENCHMARK(BM_VesztesLepes);
 
@@ -138,9 +138,9 @@ void BM_NyertesUjra(benchmark::State &state)
     jatek_kep();
     Vegkep v{};
     for (int n = 0; n < 60; n++)
-        nyertes_lepes(v);
+        vegkepernyo_nyert_lepes(v);
     const unsigned long vegso = kepkocka();
-    menetek(state, true, [&] { nyertes_lepes(v); });
+    menetek(state, true, [&] { vegkepernyo_nyert_lepes(v); });
     if (kepkocka() != vegso)
         state.SkipWithError("the fade had not come to its end");
 }

@@ -43,7 +43,7 @@ double ora(clockid_t melyik)
 }
 double most() { return ora(CLOCK_MONOTONIC); }
 
-void szunet()
+void idozito_szunet()
 {
     const timespec sz{0, SZUNET_NS};
     nanosleep(&sz, nullptr);
@@ -88,7 +88,7 @@ void leallit(pid_t pid)
     waitpid(pid, nullptr, 0);
 }
 
-int hasznalat(const char *nev)
+int opciok_hasznalat(const char *nev)
 {
     std::fprintf(stderr,
                  "usage: %s run WORKDIR TIMEOUT_S COMMAND [ARG...]\n"
@@ -102,13 +102,13 @@ int hasznalat(const char *nev)
 int main(int argc, char **argv)
 {
     if (argc < 4)
-        return hasznalat(argv[0]);
+        return opciok_hasznalat(argv[0]);
     const std::string mod = argv[1];
     const std::string mappa = argv[2];
     const double hatarido = std::atof(argv[3]);
     if ((mod != "run" && mod != "wait") || (mod == "run" && argc < 5) ||
         (mod == "wait" && argc != 4 && argc != 7) || hatarido <= 0)
-        return hasznalat(argv[0]);
+        return opciok_hasznalat(argv[0]);
     std::string kepnev = "exit1.bmp";
     if (mod == "wait" && argc == 7) {
         kepnev = argv[4];
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     }
 
     if (mod == "wait") {
-        for (const double t0 = most(); most() - t0 < hatarido; szunet())
+        for (const double t0 = most(); most() - t0 < hatarido; idozito_szunet())
             if (latszik(dpy, gyoker, kep, n))
                 return 0;
         std::fprintf(stderr, "probe: no %s at (%d, %d) within %.0f s\n", kepnev.c_str(), gomb_x,
@@ -188,7 +188,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "probe: the command ended before the menu showed\n");
             return 1;
         }
-        szunet();
+        idozito_szunet();
     }
     leallit(pid);
     XCloseDisplay(dpy);

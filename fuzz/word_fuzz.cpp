@@ -1,7 +1,7 @@
 // Fuzz target: the word list reader. Whatever the file holds, the chosen word
 // is empty or a word the player can complete, and nothing is read or written
 // out of bounds (the build adds AddressSanitizer).
-#include "wordlist.h"
+#include "szolista.h"
 
 #include <cstdint>
 #include <cstdio>

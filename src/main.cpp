@@ -4,12 +4,12 @@
 // concern and one per screen. Every screen has the same entries: a set-up, a
 // pass (one step), a spin (one turn of its loop), a tear-down and a runner.
 #include "grafika.h"
-#include "keyboard.h"
+#include "betu.h"
 #include "munkamappa.h"
-#include "options.h"
-#include "screen_menu.h"
-#include "screen_missing.h"
-#include "timers.h"
+#include "opciok.h"
+#include "menu.h"
+#include "hiany.h"
+#include "idozito.h"
 #include "toplist.h"
 #include "uzenet.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     // Standard output may be a pipe nobody reads any more (a launcher's log
     // reader gone): writing to it must fail, not end the game.
     std::signal(SIGPIPE, SIG_IGN);
-    uzenetek_be(); // before the first line the program writes
+    uzenet_be(); // before the first line the program writes
     // Before the graphics: --help and --version need no display.
     const Opciok o = opciok_ertelmez(argc, argv);
     if (o.teendo != Teendo::JATEK)
@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     jatekmenu();
-    betuk_elengedese(); // the key pictures are shared by every game of the run
+    betu_elengedes(); // the key pictures are shared by every game of the run
     grafika_ki();
     return 0;
 }

@@ -1,7 +1,7 @@
 // A wake-up channel: an eventfd whose count persists until it is drained, so
 // a wake-up given between a sleeper's last look and its sleep is not lost.
 // The --low-power wait of the screens' loops (timers) and the input thread
-// (bg_thread) each sleep on one.
+// (hatterszal) each sleep on one.
 #ifndef AKASZTOFA_EBRESZTO_H
 #define AKASZTOFA_EBRESZTO_H
 

@@ -1,6 +1,6 @@
 #include "file_names.h"
 
-#include "reader.h"
+#include "fajl.h"
 
 #include <cctype>
 #include <cerrno>
@@ -148,7 +148,7 @@ void maradekok_torlese(const std::string &cel)
     for (const std::string &ut : mintas_fajlok(cel, IDEIGLENES_JEL)) {
         struct stat nyitott, most;
         Leiro fd;
-        fd.fd = kozonseges_nyit(ut.c_str(), &nyitott, Link::NEM_KOVET);
+        fd.fd = fajl_nyit(ut.c_str(), &nyitott, Link::NEM_KOVET);
         if (fd.fd >= 0 && flock(fd.fd, LOCK_EX | LOCK_NB) == 0 && lstat(ut.c_str(), &most) == 0 &&
             ugyanaz_fajl(nyitott, most))
             unlink(ut.c_str());

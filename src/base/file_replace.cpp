@@ -1,6 +1,6 @@
 #include "file_replace.h"
 
-#include "reader.h"
+#include "fajl.h"
 #include "uzenet.h"
 
 #include <cerrno>
@@ -22,14 +22,14 @@ bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tarta
     *van = false;
     struct stat st;
     Leiro fd;
-    fd.fd = kozonseges_nyit(cel.c_str(), &st, Link::NEM_KOVET);
+    fd.fd = fajl_nyit(cel.c_str(), &st, Link::NEM_KOVET);
     if (fd.fd < 0)
         return errno == ENOENT;
     if (st.st_nlink > 1) {
         errno = EMLINK;
         return false;
     }
-    *van = mind_olvas(fd.fd, korlat, tartalom);
+    *van = fajl_mind_olvas(fd.fd, korlat, tartalom);
     return *van;
 }
 

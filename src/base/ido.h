@@ -6,12 +6,12 @@
 #include <ctime>
 
 // Now, on the monotonic clock.
-timespec monoton_most();
+timespec ido_most();
 
 // b - a, in nanoseconds.
-long long ns_kozott(const timespec &a, const timespec &b);
+long long ido_kozott_ns(const timespec &a, const timespec &b);
 
 // A span of `ns` nanoseconds (not negative) as the system calls take it.
-timespec ns_ido(long long ns);
+timespec ido_hossz(long long ns);
 
 #endif

@@ -135,15 +135,15 @@ ZarAllapot zar_var(const char *mi, const std::string &cel, Zar &z, long varakoza
     if (fd < 0)
         return ZarAllapot::NINCS;
     z.fd = fd;
-    const timespec kezdet = monoton_most();
+    const timespec kezdet = ido_most();
     for (;;) {
         if (flock(fd, LOCK_EX | LOCK_NB) == 0)
             return ZarAllapot::ZARVA;
         if (errno != EWOULDBLOCK && errno != EINTR)
             return ZarAllapot::NINCS;
-        if (ns_kozott(kezdet, monoton_most()) >= varakozas_ms * 1'000'000LL)
+        if (ido_kozott_ns(kezdet, ido_most()) >= varakozas_ms * 1'000'000LL)
             return ZarAllapot::FOGLALT;
-        const timespec szunet = ns_ido(ZAR_PROBA_MS * 1'000'000LL);
+        const timespec szunet = ido_hossz(ZAR_PROBA_MS * 1'000'000LL);
         nanosleep(&szunet, nullptr);
     }
 }
@@ -265,11 +265,11 @@ bool zar_fuggo_olvas(const Fuggo &f, long long korlat, std::string *sor)
     // The name may have been given to another file since it was chosen.
     struct stat st;
     Leiro fd;
-    fd.fd = kozonseges_nyit(f.ut.c_str(), &st, Link::NEM_KOVET);
+    fd.fd = fajl_nyit(f.ut.c_str(), &st, Link::NEM_KOVET);
     if (fd.fd < 0 || st.st_nlink != 1 ||
         st.st_dev != f.st.st_dev || st.st_ino != f.st.st_ino || st.st_uid != f.st.st_uid)
         return false;
-    return mind_olvas(fd.fd, korlat, sor);
+    return fajl_mind_olvas(fd.fd, korlat, sor);
 }
 
 void zar_fuggo_torol(const std::string &ut)

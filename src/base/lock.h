@@ -6,7 +6,7 @@
 #ifndef AKASZTOFA_LOCK_H
 #define AKASZTOFA_LOCK_H
 
-#include "reader.h"
+#include "fajl.h"
 
 #include <string>
 #include <vector>

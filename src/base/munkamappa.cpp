@@ -1,8 +1,8 @@
 #include "munkamappa.h"
 
-#include "wordlist.h"
+#include "szolista.h"
 
-#include "reader.h"
+#include "olvaso.h"
 #include "uzenet.h"
 
 #include <climits>
@@ -25,7 +25,7 @@ Hiany munkamappa_vizsgal()
 {
     Hiany h{};
     h.data = !mappa_olvashato(ADAT_MAPPA);
-    std::FILE *f = szovegfajl_nyit(SZOLISTA_FAJL);
+    std::FILE *f = olvaso_nyit(SZOLISTA_FAJL);
     h.szolista = !f;
     if (f)
         std::fclose(f);

@@ -6,7 +6,7 @@
 
 #include <string>
 
-// The pictures' folder, in the working folder (the word list: wordlist.h).
+// The pictures' folder, in the working folder (the word list: szolista.h).
 constexpr const char *ADAT_MAPPA = "Data";
 
 // What the start found in the working folder.

@@ -2,7 +2,7 @@
 
 #include "file_replace.h"
 #include "lock.h"
-#include "reader.h"
+#include "olvaso.h"
 #include "uzenet.h"
 
 #include <cctype>
@@ -58,10 +58,10 @@ void toplista_olvas_fajlbol(std::FILE *f, Toplista &t)
         // An entry is a name token and a number; an attempt that finds no
         // number does not count, and the next one starts where it stopped.
         Bemenet be{f, CSERE_KORLAT};
-        bom_atugras(be);
+        olvaso_bom(be);
         std::size_t hossz;
-        while (k < TOP_DB && token_olvas(be, t.nevek[k], sizeof t.nevek[k], &hossz))
-            if (egesz_olvas(be, &t.pontok[k]))
+        while (k < TOP_DB && olvaso_token(be, t.nevek[k], sizeof t.nevek[k], &hossz))
+            if (olvaso_egesz(be, &t.pontok[k]))
                 k++;
     }
     for (; k < TOP_DB; k++) {

@@ -19,7 +19,7 @@ static bool vegzodik(const std::string &s, const std::string &veg)
     return s.size() >= veg.size() && s.compare(s.size() - veg.size(), veg.size(), veg) == 0;
 }
 
-std::string katalogus_mappa(const std::string &program_mappa, bool (*mappa_e)(const std::string &),
+std::string uzenet_katalogus_mappa(const std::string &program_mappa, bool (*mappa_e)(const std::string &),
                             const std::string &alap)
 {
     if (mappa_e(program_mappa + "/locale"))
@@ -32,7 +32,7 @@ std::string katalogus_mappa(const std::string &program_mappa, bool (*mappa_e)(co
     return alap;
 }
 
-void uzenetek_be()
+void uzenet_be()
 {
     std::setlocale(LC_MESSAGES, "");
     std::string mappa = AKASZTOFA_LOCALEDIR;
@@ -42,7 +42,7 @@ void uzenetek_be()
         const std::string program(ut, static_cast<std::size_t>(n));
         const std::size_t per = program.rfind('/');
         if (per != std::string::npos && per > 0)
-            mappa = katalogus_mappa(program.substr(0, per), van_mappa, mappa);
+            mappa = uzenet_katalogus_mappa(program.substr(0, per), van_mappa, mappa);
     }
     bindtextdomain("akasztofa", mappa.c_str());
     // Translations in the player's own character set: under LC_CTYPE "C"

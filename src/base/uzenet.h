@@ -17,13 +17,13 @@
 // of the word list and the top list read the same either way (isspace and
 // isdigit stay ASCII in every glibc locale, single-byte ones too). Called
 // once by main, before the first message.
-void uzenetek_be();
+void uzenet_be();
 
 // Where the catalogues are, for a program in the folder `program_mappa`:
 // its locale/ beside it when there is one (the build tree), else the
 // share/locale of the installed layouts PREFIX/lib/akasztofa/ and
 // PREFIX/lib/games/akasztofa/, else `alap`.
-std::string katalogus_mappa(const std::string &program_mappa, bool (*mappa_e)(const std::string &),
+std::string uzenet_katalogus_mappa(const std::string &program_mappa, bool (*mappa_e)(const std::string &),
                             const std::string &alap);
 
 #endif

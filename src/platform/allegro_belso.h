@@ -4,20 +4,20 @@
 // version stops at the check below rather than misbehaving. The package
 // depends on that version range for the same reason.
 //
-// - `_bg_man_pthreads` (bg_thread): the background manager's table of
+// - `_bg_man_pthreads` (hatterszal): the background manager's table of
 //   functions. Its entries are replaced before the library starts, which
 //   starts the manager; the X system then registers its input handler
 //   before any other, and closes its display only after unregistering it.
-// - `_xwin.display` (bg_thread, kattintas): the X connection, there from
+// - `_xwin.display` (hatterszal, eger): the X connection, there from
 //   the window's opening until the library stops; `_xwin.mouse_warped`
-//   (bg_thread): the turns the X system counts after warping the pointer;
-//   `XLOCK()`/`XUNLOCK()` (bg_thread): the library's X lock.
-// - `_xwin_window_redrawer` (bg_thread): the hook that copies a drawn area
+//   (hatterszal): the turns the X system counts after warping the pointer;
+//   `XLOCK()`/`XUNLOCK()` (hatterszal): the library's X lock.
+// - `_xwin_window_redrawer` (hatterszal): the hook that copies a drawn area
 //   to the window; called under the X lock, on whichever thread drew.
 // - `allegro_icon` (grafika): the XPM the X port gives the window it makes,
 //   so it is set before the library starts; no header declares it.
 // - `xwin_set_window_name` (grafika): the window's class, also set before.
-// The hook on Xlib's wire-to-event conversion (kattintas) is Xlib's own
+// The hook on Xlib's wire-to-event conversion (eger) is Xlib's own
 // interface; it is put in place once the window is open.
 #ifndef AKASZTOFA_ALLEGRO_BELSO_H
 #define AKASZTOFA_ALLEGRO_BELSO_H

@@ -1,6 +1,6 @@
 #include "bmp.h"
 
-#include "reader.h"
+#include "fajl.h"
 #include "uzenet.h"
 
 #include <algorithm>
@@ -47,7 +47,7 @@ const char *bmp_hiba(const std::vector<unsigned char> &fajl, BmpFejlec *f)
     }
     if (w <= 0 || h <= 0)
         return _("zero or negative size");
-    if (w > KEP_MAX_OLDAL || h > KEP_MAX_OLDAL)
+    if (w > BMP_MAX_OLDAL || h > BMP_MAX_OLDAL)
         return _("size too large");
     if (bitek != 1 && bitek != 4 && bitek != 8 && bitek != 16 && bitek != 24 && bitek != 32)
         return _("unknown colour depth");
@@ -92,7 +92,7 @@ static BITMAP *bmp24_dekodol(int fd, const BmpFejlec &f)
     const auto puffer = std::make_unique<unsigned char[]>(sor * egyszerre);
     for (int y = f.h - 1; y >= 0;) {
         const std::size_t n = std::min<std::size_t>(egyszerre, static_cast<std::size_t>(y) + 1);
-        if (olvas_amennyi(fd, puffer.get(), n * sor) != static_cast<ssize_t>(n * sor)) {
+        if (fajl_olvas(fd, puffer.get(), n * sor) != static_cast<ssize_t>(n * sor)) {
             destroy_bitmap(kep);
             return nullptr;
         }
@@ -122,7 +122,7 @@ static bool tolt(Olvaso &o)
     if (o.pos < o.n)
         return true;
     const std::int64_t kell = std::min<std::int64_t>(o.maradt, sizeof o.puffer);
-    const ssize_t k = kell > 0 ? olvas_amennyi(o.fd, o.puffer, static_cast<std::size_t>(kell)) : 0;
+    const ssize_t k = kell > 0 ? fajl_olvas(o.fd, o.puffer, static_cast<std::size_t>(kell)) : 0;
     o.pos = 0;
     o.n = k > 0 ? static_cast<int>(k) : 0;
     o.maradt -= o.n;
@@ -169,7 +169,7 @@ static int ol_veg(void *u)
     return !tolt(o);
 }
 static int ol_hiba(void *) { return 0; }
-static PACKFILE_VTABLE olvaso_vtable = {ol_zar, ol_getc, ol_ungetc, ol_olvas, ol_putc,
+static PACKFILE_VTABLE leiro_vtable = {ol_zar, ol_getc, ol_ungetc, ol_olvas, ol_putc,
                                         ol_ir,  ol_ugrik, ol_veg, ol_hiba};
 
 BITMAP *bmp_dekodol(int fd, const BmpFejlec &f, const char **hiba)
@@ -191,7 +191,7 @@ BITMAP *bmp_dekodol(int fd, const BmpFejlec &f, const char **hiba)
     const auto o = std::make_unique<Olvaso>();
     o->fd = fd;
     o->maradt = f.kell;
-    PACKFILE *pf = pack_fopen_vtable(&olvaso_vtable, o.get());
+    PACKFILE *pf = pack_fopen_vtable(&leiro_vtable, o.get());
     // A palette of our own, cleared: the library reads all 256 entries to
     // convert a 1- or 4-bit picture, even those the file cannot hold.
     PALETTE paletta;

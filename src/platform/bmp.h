@@ -19,7 +19,7 @@ constexpr std::size_t BMP_FEJLEC_BAJT = 54;
 
 // The screen is 800 x 600: a longer side is no picture of the game, and a
 // 4096 x 4096 one takes most of a second to decode.
-constexpr std::int64_t KEP_MAX_OLDAL = 2048; // pixels, per side
+constexpr std::int64_t BMP_MAX_OLDAL = 2048; // pixels, per side
 
 // What the checked header says: enough to decode the plain 24-bit rows ourselves.
 struct BmpFejlec {

@@ -1,12 +1,12 @@
 #include "grafika.h"
 
 #include "allegro_belso.h"
-#include "bg_thread.h"
-#include "kattintas.h"
+#include "hatterszal.h"
+#include "eger.h"
 #include "kep.h"
 #include "leutes.h"
 #include "nagyitas.h"
-#include "timers.h"
+#include "idozito.h"
 #include "uzenet.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ std::atomic<bool> bezaras{false};
 static void bezaras_gomb()
 {
     bezaras = true;
-    ebreszt();
+    idozito_ebreszt();
 }
 
 // Every key press and release, on the library's input thread: recorded for
@@ -38,7 +38,7 @@ static void bezaras_gomb()
 static void billentyu_esemeny(int scancode)
 {
     leutes_rogzit(scancode);
-    ebreszt();
+    idozito_ebreszt();
 }
 
 // An X error ends the program at once. Xlib's own handlers call exit() on
@@ -189,7 +189,7 @@ int grafika_be(int resx, int resy, int n)
         return 1;
     }
     set_close_button_callback(bezaras_gomb);
-    kattintas_figyel();
+    eger_figyel();
     keyboard_lowlevel_callback = billentyu_esemeny;
     x_kilep = _(X_KILEP);
     x_hiba_szoveg = _(X_HIBA);

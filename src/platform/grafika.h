@@ -2,8 +2,8 @@
 // flag. Used by main (start and stop) and by every module that draws; it
 // knows no game module. It starts the rest of the platform layer with the
 // library: the ticks (`timers`: its input callbacks send the --low-power
-// wake-up), the quieter input thread (`bg_thread`, --low-power only), the
-// key presses (`leutes`) and the mouse presses (`kattintas`), the window's
+// wake-up), the quieter input thread (`hatterszal`, --low-power only), the
+// key presses (`leutes`) and the mouse presses (`eger`), the window's
 // icon (`ikon.xpm`) and the library's internals (`allegro_belso.h`); from
 // the base layer it takes the messages' language (`uzenet`). It releases
 // the back buffer as a picture (`kep`), through which every picture is

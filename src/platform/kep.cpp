@@ -2,7 +2,7 @@
 
 #include "bmp.h"
 #include "munkamappa.h"
-#include "reader.h"
+#include "fajl.h"
 #include "uzenet.h"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 
 #include <sys/stat.h>
 
-std::string adat_utvonal(const char *fajlnev)
+std::string kep_utvonal(const char *fajlnev)
 {
     std::string utvonal = ADAT_MAPPA;
     utvonal += OTHER_PATH_SEPARATOR;
@@ -37,7 +37,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
     // Without blocking (a FIFO must not stop the game) and regular files only.
     struct stat &st = *forras;
     Leiro fd;
-    fd.fd = kozonseges_nyit(utvonal, &st);
+    fd.fd = fajl_nyit(utvonal, &st);
     if (fd.fd < 0) {
         if (errno == EINVAL)
             kep_elutasitva(utvonal, _("not a regular file"));
@@ -47,7 +47,7 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
     }
     // The header first; the file must hold as many bytes as it promises.
     std::vector<unsigned char> fejlec(BMP_FEJLEC_BAJT);
-    fejlec.resize(static_cast<std::size_t>(std::max<ssize_t>(0, olvas_amennyi(fd.fd, fejlec.data(), fejlec.size()))));
+    fejlec.resize(static_cast<std::size_t>(std::max<ssize_t>(0, fajl_olvas(fd.fd, fejlec.data(), fejlec.size()))));
     BmpFejlec f;
     const char *hiba = bmp_hiba(fejlec, &f);
     if (!hiba && st.st_size < f.kell)
@@ -64,7 +64,7 @@ BITMAP *kep_betolt_ut(const char *utvonal)
     return betolt(utvonal, &forras);
 }
 
-BITMAP *kep_betolt(const char *fajlnev) { return kep_betolt_ut(adat_utvonal(fajlnev).c_str()); }
+BITMAP *kep_betolt(const char *fajlnev) { return kep_betolt_ut(kep_utvonal(fajlnev).c_str()); }
 
 // ---- Refresh --------------------------------------------------------------------
 // The pictures loaded by kep_frissit that are still alive, with the file
@@ -112,7 +112,7 @@ bool kep_frissit_ut(BITMAP *&kep, const char *utvonal)
 
 bool kep_frissit(BITMAP *&kep, const char *fajlnev)
 {
-    return kep_frissit_ut(kep, adat_utvonal(fajlnev).c_str());
+    return kep_frissit_ut(kep, kep_utvonal(fajlnev).c_str());
 }
 
 void kep_elenged(BITMAP *&kep)

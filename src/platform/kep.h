@@ -12,13 +12,13 @@
 #include <string>
 
 // "Data" + separator + file name: where every picture of the game lives.
-std::string adat_utvonal(const char *fajlnev);
+std::string kep_utvonal(const char *fajlnev);
 
 // The same into a record's path buffer (cut to fit, always terminated).
 template <std::size_t N>
-void adat_utvonal_be(char (&cel)[N], const std::string &fajlnev)
+void kep_utvonal_be(char (&cel)[N], const std::string &fajlnev)
 {
-    std::snprintf(cel, N, "%s", adat_utvonal(fajlnev.c_str()).c_str());
+    std::snprintf(cel, N, "%s", kep_utvonal(fajlnev.c_str()).c_str());
 }
 
 // NULL when the picture is missing, not a regular file, or refused: a header

@@ -6,9 +6,9 @@
 // moments can be taken on both sides.
 #include "harness.h"
 
-#include "bg_thread.h"
+#include "hatterszal.h"
 #include "grafika.h"
-#include "timers.h"
+#include "idozito.h"
 
 #include <xalleg.h>
 

@@ -2,13 +2,13 @@
 
 #include "allegro_nodisplay.h"
 
-#include "button.h"
+#include "gomb.h"
 #include "grafika.h"
-#include "keyboard.h"
-#include "kattintas.h"
+#include "betu.h"
+#include "eger.h"
 #include "leutes.h"
-#include "screen_game.h"
-#include "timers.h"
+#include "jatek.h"
+#include "idozito.h"
 
 #include <functional>
 #include <sys/stat.h>
@@ -62,7 +62,7 @@ void write_all_test_pictures()
 {
     for (int i = 0; i < BETU_DB; i++)
         for (int s = 1; s <= (i < SIMA_BETUK ? 3 : 1); s++)
-            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", KEY_SIZE, KEY_SIZE);
+            write_test_picture(std::string(betu_tov(i)) + std::to_string(s) + ".bmp", BETU_MERET, BETU_MERET);
     for (int n = 0; n <= 8; n++)
         write_test_picture(std::to_string(n) + ".bmp", EMBER_W, EMBER_H);
     for (const char *name : {"hatter.bmp", "menuhatter.bmp", "villam1.bmp", "villam2.bmp",
@@ -85,11 +85,11 @@ void AllegroTest::SetUp()
     if (HasFatalFailure())
         return;
     // Pictures are cached per run; each test starts from its own folder's files.
-    betuk_elengedese();
+    betu_elengedes();
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     leutes_alaphelyzet();
-    kattintas_torol();
+    eger_torol();
     mouse_x = mouse_y = mouse_b = 0;
     clear_bitmap(screen);
     clear_bitmap(vscreen);
@@ -99,7 +99,7 @@ void AllegroTest::SetUp()
 
 void AllegroTest::TearDown()
 {
-    betuk_elengedese();
+    betu_elengedes();
     for (int i = 0; i < KEY_MAX; i++)
         key[i] = 0;
     mouse_b = 0;

@@ -2,7 +2,7 @@
 
 #include "grafika.h"
 #include "kep.h"
-#include "keyboard.h"
+#include "betu.h"
 
 #include <allegro.h>
 
@@ -35,7 +35,7 @@ bool start_without_display()
 
 void stop_without_display()
 {
-    betuk_elengedese();
+    betu_elengedes();
     kep_elenged(vscreen);
     kep_elenged(screen);
     gfx_driver = nullptr;

@@ -3,7 +3,7 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
-#include "timers.h"
+#include "idozito.h"
 
 #include <algorithm>
 #include <chrono>
@@ -47,8 +47,8 @@ void expect_turn_sleeps_until_its_tick(const char *label, const std::function<vo
     ASSERT_TRUE(alacsony_fogyasztas_be());
     // Input recorded by earlier tests left wake-ups behind: one more, then a
     // wait that takes them all, starts the turn with none pending.
-    ebreszt();
-    tikkre_var({});
+    idozito_ebreszt();
+    idozito_var({});
     if (own.empty())
         own.push_back(tick); // not `own = {tick}`: GCC 14 takes that for an overrun (-Warray-bounds)
     for (std::atomic<int> *c : {&counter, &counter2, &menu, &vill})
@@ -58,7 +58,7 @@ void expect_turn_sleeps_until_its_tick(const char *label, const std::function<vo
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         came = true;
         ++*tick;
-        ebreszt();
+        idozito_ebreszt();
     });
     turn();
     EXPECT_TRUE(came) << label << ": the pass returned before its tick";

@@ -13,16 +13,16 @@ BACK_X=315     BACK_Y=500     BACK_CLICK_X=400    BACK_CLICK_Y=510    # top-list
 
 # The game screen's letter keys, 35 pixels square and apart: a to r on the
 # first row, s to z on the second.
-KEY_SIZE=35
+BETU_MERET=35
 KEY_ROW1_X=50 KEY_ROW1_Y=400 KEYS_ON_ROW1=18
 KEY_ROW2_X=85 KEY_ROW2_Y=435
 
 # key_centre I: "X Y", the middle of letter key I (0 = a ... 25 = z).
 key_centre() {
-    local half=$((KEY_SIZE / 2))
+    local half=$((BETU_MERET / 2))
     if [ "$1" -lt "$KEYS_ON_ROW1" ]; then
-        echo "$((KEY_ROW1_X + KEY_SIZE * $1 + half)) $((KEY_ROW1_Y + half))"
+        echo "$((KEY_ROW1_X + BETU_MERET * $1 + half)) $((KEY_ROW1_Y + half))"
     else
-        echo "$((KEY_ROW2_X + KEY_SIZE * ($1 - KEYS_ON_ROW1) + half)) $((KEY_ROW2_Y + half))"
+        echo "$((KEY_ROW2_X + BETU_MERET * ($1 - KEYS_ON_ROW1) + half)) $((KEY_ROW2_Y + half))"
     fi
 }

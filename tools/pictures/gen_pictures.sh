@@ -21,25 +21,25 @@ set -euo pipefail
 # frames, trays and shadows where the program draws on top of them. These must
 # match src/: change both together.
 SCREEN_W=800 SCREEN_H=600     # src/platform/grafika.h: the window; every background fills it
-# src/game/button.h: each button's top-left corner; every button picture is BUTTON_W x BUTTON_H.
+# src/game/gomb.h: each button's top-left corner; every button picture is BUTTON_W x BUTTON_H.
 START_X=50  START_Y=150
 TOP_X=50    TOP_Y=210
 EXIT_X=50   EXIT_Y=330
 BACK_X=315  BACK_Y=500        # on the top-list screen
 BUTTON_W=170 BUTTON_H=30
-# src/game/keyboard.h: KEY x KEY letter keys, KEYS_PER_ROW in a row from
+# src/game/betu.h: KEY x KEY letter keys, KEYS_PER_ROW in a row from
 # (KEYS_X, KEYS_Y); the second row starts one key further right, below it.
 KEY=35
 KEYS_X=50 KEYS_Y=400 KEYS_PER_ROW=18
-# src/game/word.h: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
+# src/game/szo.h: the word row, one KEY x KEY cell per letter from (ROW_X, ROW_Y).
 ROW_X=50 ROW_Y=85
-# src/screens/screen_game.h: the stage picture, the score line (8x8 text) and the
-# prompt line; src/game/text.h: the verdict of a guess. Both texts are dark.
+# src/screens/jatek.h: the stage picture, the score line (8x8 text) and the
+# prompt line; src/game/szoveg.h: the verdict of a guess. Both texts are dark.
 STAGE_X=573 STAGE_Y=97 STAGE_W=100 STAGE_H=175
 SCORE_X=500 SCORE_Y=10
 PROMPT_X=100 PROMPT_Y=250
 MESSAGE_X=100 MESSAGE_Y=300
-# src/screens/screen_toplist.h: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
+# src/screens/topf.h: LIST_LINES lines of 8x8 text from (LIST_X, LIST_Y), LIST_STEP apart.
 LIST_X=400 LIST_Y=150 LIST_STEP=30 LIST_LINES=10
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -239,7 +239,7 @@ gen_keys() {
             key "$c" $s "$T/k.miff"; save "$T/k.miff" "$out/$c$s.bmp"
         done
     done
-    # the accented letters, under the file names src/game/keyboard.cpp loads
+    # the accented letters, under the file names src/game/betu.cpp loads
     local names=(aa ee ii oo ooo oooo uu uuu uuuu)
     local chars=(á é í ó ö ő ú ü ű)
     local i

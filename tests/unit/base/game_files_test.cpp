@@ -1,7 +1,7 @@
 // The shipped word list of game/: a file the game can use as it is. (The
-// room that reads it has its own tests, wordlist_test.cpp; how its words and
+// room that reads it has its own tests, szolista_test.cpp; how its words and
 // the shipped top list play: tests/unit/screens/shipped_game_test.cpp.)
-#include "wordlist.h"
+#include "szolista.h"
 
 #include <gtest/gtest.h>
 

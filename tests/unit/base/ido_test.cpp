@@ -28,7 +28,7 @@ TEST(MonotonicTime, SpanBetweenTwoMoments)
         {"a day and more, past 32 bits", {0, 0}, {100'000, 7}, 100'000'000'000'007LL},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(ns_kozott(c.a, c.b), c.want) << c.label;
+        EXPECT_EQ(ido_kozott_ns(c.a, c.b), c.want) << c.label;
 }
 
 TEST(MonotonicTime, SpanAsTheSystemCallsTakeIt)
@@ -46,10 +46,10 @@ TEST(MonotonicTime, SpanAsTheSystemCallsTakeIt)
         {10'000'000'001LL, 10, 1},
     };
     for (const Case &c : cases) {
-        const timespec t = ns_ido(c.ns);
+        const timespec t = ido_hossz(c.ns);
         EXPECT_EQ(t.tv_sec, c.sec) << c.ns;
         EXPECT_EQ(t.tv_nsec, c.nsec) << c.ns;
-        EXPECT_EQ(ns_kozott(timespec{0, 0}, t), c.ns) << c.ns << ": there and back";
+        EXPECT_EQ(ido_kozott_ns(timespec{0, 0}, t), c.ns) << c.ns << ": there and back";
     }
 }
 
@@ -59,10 +59,10 @@ TEST(MonotonicTime, NowIsTheMonotonicClock)
 {
     timespec before, after;
     clock_gettime(CLOCK_MONOTONIC, &before);
-    const timespec now = monoton_most();
+    const timespec now = ido_most();
     clock_gettime(CLOCK_MONOTONIC, &after);
     EXPECT_LE(ns_of(before), ns_of(now));
     EXPECT_LE(ns_of(now), ns_of(after));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(ns_kozott(now, monoton_most()), 20'000'000LL);
+    EXPECT_GE(ido_kozott_ns(now, ido_most()), 20'000'000LL);
 }

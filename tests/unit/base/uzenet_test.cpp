@@ -11,7 +11,7 @@
 
 namespace {
 
-std::set<std::string> folders; // the folders that exist, for katalogus_mappa
+std::set<std::string> folders; // the folders that exist, for uzenet_katalogus_mappa
 bool exists(const std::string &path) { return folders.count(path) != 0; }
 
 } // namespace
@@ -32,7 +32,7 @@ TEST(Messages, CatalogueFolder)
     };
     for (const Case &c : cases) {
         folders = {c.existing};
-        EXPECT_EQ(katalogus_mappa(c.program_folder, exists, "/fallback"), c.want) << c.label;
+        EXPECT_EQ(uzenet_katalogus_mappa(c.program_folder, exists, "/fallback"), c.want) << c.label;
     }
 }
 
@@ -44,7 +44,7 @@ TEST(Messages, OnlyTheMessagesLanguageChanges)
         GTEST_SKIP() << "no C.UTF-8 locale here";
     std::setlocale(LC_ALL, "C");
     setenv("LC_ALL", "C.UTF-8", 1);
-    uzenetek_be();
+    uzenet_be();
     const std::string messages = std::setlocale(LC_MESSAGES, nullptr);
     const std::string numbers = std::setlocale(LC_NUMERIC, nullptr);
     const std::string letters = std::setlocale(LC_CTYPE, nullptr);

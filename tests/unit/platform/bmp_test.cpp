@@ -132,8 +132,8 @@ TEST_F(BmpFiles, AnHonestHeaderLoads)
     const Case cases[] = {
         {"2 x 2, 24 bit", 2, 2, 24, plain(2, 2, 24)},
         {"3 x 5, 24 bit (padded rows)", 3, 5, 24, plain(3, 5, 24)},
-        {"the longest side across, 32 bit", KEP_MAX_OLDAL, 1, 32, plain(KEP_MAX_OLDAL, 1, 32)},
-        {"the longest side down, 24 bit", 1, KEP_MAX_OLDAL, 24, plain(1, KEP_MAX_OLDAL, 24)},
+        {"the longest side across, 32 bit", BMP_MAX_OLDAL, 1, 32, plain(BMP_MAX_OLDAL, 1, 32)},
+        {"the longest side down, 24 bit", 1, BMP_MAX_OLDAL, 24, plain(1, BMP_MAX_OLDAL, 24)},
         {"5 x 3, 1 bit, 2 colours", 5, 3, 1, plain(5, 3, 1, 2)},
         {"5 x 3, 4 bit, 16 colours", 5, 3, 4, plain(5, 3, 4, 16)},
         {"5 x 3, 8 bit, 256 colours", 5, 3, 8, plain(5, 3, 8, 256)},
@@ -210,9 +210,9 @@ TEST_F(BmpFiles, ALyingHeaderIsRefusedWithOneLine)
         {"4097 x 1 (with all its data)", bmp(4097, 1, 24, pixel_bytes(4097, 1, 24))},
         // Sides the 800 x 600 screen could never show, each with all its pixels.
         {"one past the longest side across, 24 bit",
-         bmp(KEP_MAX_OLDAL + 1, 1, 24, pixel_bytes(KEP_MAX_OLDAL + 1, 1, 24))},
+         bmp(BMP_MAX_OLDAL + 1, 1, 24, pixel_bytes(BMP_MAX_OLDAL + 1, 1, 24))},
         {"one past the longest side down, 24 bit",
-         bmp(1, KEP_MAX_OLDAL + 1, 24, pixel_bytes(1, KEP_MAX_OLDAL + 1, 24))},
+         bmp(1, BMP_MAX_OLDAL + 1, 24, pixel_bytes(1, BMP_MAX_OLDAL + 1, 24))},
         {"1 x 4097, 24 bit", bmp(1, 4097, 24, pixel_bytes(1, 4097, 24))},
         {"4096 x 4096, 1 bit", paletted(4096, 4096, 1, 2)},
         // Palettes shorter than the depth needs: the library would read

@@ -4,7 +4,7 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
-#include "text.h"
+#include "szoveg.h"
 
 #include <functional>
 
@@ -31,7 +31,7 @@ TEST_F(FrameCopy, TheScreenShowsTheFrameAfterIt)
         {"the last column, a row in the middle", [&] { putpixel(screen, 799, 300, red); }},
         {"the first column", [&] { putpixel(screen, 0, 300, red); }},
         {"text in a band, as the guess's message",
-         [&] { textout_ex(screen, font, "Jo valasz.", UZENET_X, UZENET_Y, red, -1); }},
+         [&] { textout_ex(screen, font, "Jo valasz.", TIPP_X, TIPP_Y, red, -1); }},
         {"two rows far apart", [&] {
              putpixel(screen, 10, 20, red);
              putpixel(screen, 790, 580, red);

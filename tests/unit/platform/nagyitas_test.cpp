@@ -5,9 +5,9 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
-#include "kattintas.h"
+#include "eger.h"
 #include "nagyitas.h"
-#include "text.h"
+#include "szoveg.h"
 
 #include <X11/X.h>
 
@@ -205,7 +205,7 @@ TEST_F(WindowScale, TheGuessVerdictShowsEnlarged)
 {
     fill_by_place(vscreen, 5);
     vscreen_kirajzol();
-    tipp_uzenet("Rossz valasz.");
+    szoveg_tipp("Rossz valasz.");
     OwnedBitmap at_1x = copy_of(screen);
     ASSERT_FALSE(same_pixels(at_1x.get(), vscreen, 0, 0, KEPERNYO_W, KEPERNYO_H))
         << "the verdict drew nothing at scale 1";
@@ -214,7 +214,7 @@ TEST_F(WindowScale, TheGuessVerdictShowsEnlarged)
     ASSERT_TRUE(s.ok());
     vscreen_kirajzol();
     const unsigned long frame = kepkocka();
-    tipp_uzenet("Rossz valasz.");
+    szoveg_tipp("Rossz valasz.");
     EXPECT_NE(kepkocka(), frame) << "the frame shown is no longer the one noted";
     EXPECT_TRUE(same_pixels(kepernyo(), at_1x.get(), 0, 0, KEPERNYO_W, KEPERNYO_H));
     EXPECT_EQ(first_difference(screen, enlarged(at_1x.get(), 3).get()), "");
@@ -237,7 +237,7 @@ TEST_F(WindowScale, ThePointerAndThePressesAreTakenBackToThePicture)
     for (const Case &c : cases) {
         Scaled s(c.n);
         ASSERT_TRUE(s.ok());
-        kattintas_torol();
+        eger_torol();
         mouse_x = c.wx;
         mouse_y = c.wy;
         mouse_b = 0;
@@ -248,7 +248,7 @@ TEST_F(WindowScale, ThePointerAndThePressesAreTakenBackToThePicture)
         EXPECT_FALSE(e.le);
         EXPECT_EQ(e.x, c.px);
         EXPECT_EQ(e.y, c.py);
-        kattintas_x_esemeny(ButtonPress, Button1, c.wx, c.wy);
+        eger_x_esemeny(ButtonPress, Button1, c.wx, c.wy);
         e = eger_olvas();
         EXPECT_TRUE(e.nyomas);
         EXPECT_EQ(e.x, c.px) << "press at scale " << c.n << ", window x " << c.wx;

@@ -4,11 +4,11 @@
 // tests/unit/base/game_files_test.cpp.)
 #include "allegro_fixture.h"
 
-#include "screen_game.h"
-#include "keyboard.h"
-#include "timers.h"
+#include "jatek.h"
+#include "betu.h"
+#include "idozito.h"
 #include "toplist.h"
-#include "word.h"
+#include "szo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -104,8 +104,8 @@ protected:
         EXPECT_STREQ(szo, w.c_str());
         for (const char c : reveal(w).to_find) {
             const int k = c - 'a';
-            mouse_x = x[k].x + KEY_SIZE / 2;
-            mouse_y = x[k].y + KEY_SIZE / 2;
+            mouse_x = x[k].x + BETU_MERET / 2;
+            mouse_y = x[k].y + BETU_MERET / 2;
             mouse_b = 1;
             counter = 1;
             jatek_kor(j);

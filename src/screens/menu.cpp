@@ -1,0 +1,105 @@
+#include "menu.h"
+
+#include "gomb.h"
+#include "grafika.h"
+#include "eger.h"
+#include "kep.h"
+#include "jatek.h"
+#include "topf.h"
+#include "idozito.h"
+
+#include <algorithm>
+
+// The overlay laid over the background once, as every pass would lay it,
+// when the overlay reaches no further than the background: then the
+// overlay is no longer needed (nor its 1.9 MB), and a pass draws one full
+// picture instead of two.
+static void hatter_osszerak(Menu &m)
+{
+    if (!m.hatter || !m.hatter2 ||
+        std::min(m.hatter2->w, KEPERNYO_W) > std::min(m.hatter->w, KEPERNYO_W) ||
+        std::min(m.hatter2->h, KEPERNYO_H) > std::min(m.hatter->h, KEPERNYO_H))
+        return;
+    masked_blit(m.hatter2, m.hatter, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
+    kep_elenged(m.hatter2);
+}
+
+void menu_kezdes(Menu &m)
+{
+    m.hatter = kep_betolt("menuhatter.bmp");
+    m.hatter2 = kep_betolt("menuhatter2.bmp");
+    kep_frissit(m.top, "top101.bmp");
+    kep_frissit(m.start, "start1.bmp");
+    kep_frissit(m.exit, "exit1.bmp");
+    hatter_osszerak(m);
+    idozito(menuf, MENU_PERIODUS);
+    m.kilep = 0;
+    m.kocka = 0;
+    eger_mutat();
+    eger_torol();
+}
+
+MenuValasz menu_lepes(Menu &m)
+{
+    // Each picture is refreshed, whatever the others did.
+    bool uj = gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
+    uj = gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp") || uj;
+    uj = gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp") || uj;
+
+    // The background is decoded once at set-up: only the buttons can change the frame.
+    kocka_mutat(m.kocka, !uj, [&] {
+        if (m.hatter)
+            blit(m.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
+        if (m.hatter2)
+            masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
+        gomb_rajz(m.start, START_GOMB);
+        gomb_rajz(m.top, TOP_GOMB);
+        gomb_rajz(m.exit, EXIT_GOMB);
+    });
+
+    const Eger e = eger_olvas();
+    if (gomb_kattintva(EXIT_GOMB, e)) {
+        m.kilep = 1;
+        return KILEPES;
+    }
+    if (gomb_kattintva(START_GOMB, e))
+        return INDITAS;
+    return gomb_kattintva(TOP_GOMB, e) ? TOPLISTA : SEMMI;
+}
+
+void menu_kor(Menu &m)
+{
+    if (menu > 0) {
+        MenuValasz v = menu_lepes(m);
+        if (v == INDITAS && !bezaras) {
+            play();
+            // The pointer of this moment: a game that ends with the button held
+            // over the top-list button opens the list in this same pass.
+            v = gomb_kattintva(TOP_GOMB, eger_olvas()) ? TOPLISTA : SEMMI;
+        }
+        if (v == TOPLISTA && !bezaras)
+            topf();
+        menu -= 1;
+    }
+    if (m.kilep != 1)
+        idozito_var({&menu});
+}
+
+void menu_vege(Menu &m)
+{
+    eger_torol();
+    kep_elenged(m.hatter);
+    kep_elenged(m.hatter2);
+    kep_elenged(m.start);
+    kep_elenged(m.top);
+    kep_elenged(m.exit);
+}
+
+void jatekmenu()
+{
+    Menu m{};
+    menu_kezdes(m);
+    while (m.kilep != 1 && !bezaras)
+        menu_kor(m);
+    menu_vege(m);
+}
