@@ -26,7 +26,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s SECONDS [menu|all]\n", argv[0]);
         return 2;
     }
-    if (!alacsony_fogyasztas_be() || grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
+    if (!idozito_alacsony_fogyasztas_beallit(true) || grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
         return 1;
     idozito_modul();
     idozito(menuf, MENU_PERIODUS);
