@@ -9,6 +9,7 @@
 //   DISPLAY=:N akasztofa_floor_probe SECONDS [menu|all]
 //       menu: only the main menu's 50 ms tick (as the game before its first
 //       game); all: the four ticks, as after a game and the top list.
+#include "eger.h"
 #include "grafika.h"
 #include "idozito.h"
 

@@ -1,8 +1,8 @@
 // The picture buttons of the menu screens: their places, the hit rule, and
 // the picture that follows the pointer. Used by the main menu and the
 // top-list screen, each with the pass's one reading of the mouse (eger_olvas).
-#ifndef AKASZTOFA_BUTTON_H
-#define AKASZTOFA_BUTTON_H
+#ifndef AKASZTOFA_GOMB_H
+#define AKASZTOFA_GOMB_H
 
 #include "eger.h"
 

@@ -26,13 +26,13 @@
 // connection, reads what the server sent and acts on it; between two turns
 // it has nothing to do unless the server sent something. So while it is the
 // only handler, the thread sleeps on the connection and runs it as soon as
-// there is something to read. Two things used to ride on its 10 ms turns
-// and are done otherwise: drawn frames are flushed as they are drawn (the
-// redraw hook below), and input that another thread's X call read off the
-// connection into Xlib's queue gets a turn of its own (the same hook, and
-// the check after each turn). The X system's handler counts turns while
-// the pointer is warped, and other systems' handlers (a sound mixer) poll:
-// with either, the thread keeps the library's 10 ms.
+// there is something to read. Two things used to ride on its turns every
+// HATTERSZAL_PERIODUS_MS and are done otherwise: drawn frames are flushed as
+// they are drawn (the redraw hook below), and input that another thread's X
+// call read off the connection into Xlib's queue gets a turn of its own (the
+// same hook, and the check after each turn). The X system's handler counts
+// turns while the pointer is warped, and other systems' handlers (a sound
+// mixer) poll: with either, the thread keeps HATTERSZAL_PERIODUS_MS.
 
 namespace {
 
