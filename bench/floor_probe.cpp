@@ -9,6 +9,7 @@
 //   DISPLAY=:N akasztofa_floor_probe SECONDS [menu|all]
 //       menu: only the main menu's 50 ms tick (as the game before its first
 //       game); all: the four ticks, as after a game and the top list.
+#include "eger.h"
 #include "grafika.h"
 #include "idozito.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: %s SECONDS [menu|all]\n", argv[0]);
         return 2;
     }
-    if (!alacsony_fogyasztas_be() || grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
+    if (!idozito_alacsony_fogyasztas_beallit(true) || grafika_be(KEPERNYO_W, KEPERNYO_H) != 0)
         return 1;
     idozito_modul();
     idozito(menuf, MENU_PERIODUS);

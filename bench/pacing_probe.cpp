@@ -148,19 +148,19 @@ int main(int argc, char **argv)
 
     struct Mod {
         const char *nev;
-        Varakozas v;
-        bool orarol; // the ticks counted from the clock
+        bool alacsony; // --low-power's wait: asleep until woken
+        bool orarol;   // the ticks counted from the clock
     };
-    const Mod modok[] = {{"polling (default)", Varakozas::PORGES, false},
-                         {"low-power, timer thread", Varakozas::ESEMENY, false},
-                         {"--low-power (clock)", Varakozas::ESEMENY, true}};
+    const Mod modok[] = {{"polling (default)", false, false},
+                         {"low-power, timer thread", true, false},
+                         {"--low-power (clock)", true, true}};
     // Where the ticks come from is picked with the timers; every timer a
     // session would have is installed again from the new source.
     bool most_orarol = false;
     const auto forras = [&](const Mod &md) {
         if (md.orarol == most_orarol)
             return;
-        varakozas_beallit(md.orarol ? Varakozas::ESEMENY : Varakozas::PORGES);
+        idozito_alacsony_fogyasztas_beallit(md.orarol); // picked up by idozito_modul
         idozito_modul();
         idozito(szamlalo, JATEK_PERIODUS);
         idozito(szamlalo2, JATEK_PERIODUS);
@@ -205,7 +205,7 @@ int main(int argc, char **argv)
     for (const Kepernyo &k : kepernyok) {
         for (const Mod &md : modok) {
             forras(md);
-            if (!varakozas_beallit(md.v))
+            if (!idozito_alacsony_fogyasztas_beallit(md.alacsony))
                 return 1;
             if (&k == &kepernyok[4]) { // each run starts a lightning cycle afresh
                 topf_vege(t);
@@ -217,7 +217,7 @@ int main(int argc, char **argv)
             std::fflush(stdout);
         }
     }
-    varakozas_beallit(Varakozas::PORGES);
+    idozito_alacsony_fogyasztas_beallit(false);
     topf_vege(t);
     menu_vege(m);
     jatek_vege(j);

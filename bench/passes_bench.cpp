@@ -172,7 +172,7 @@ void menu_menet(benchmark::State &state, bool ujra)
     menu_kezdes(m);
     mutato(400, 500, 0);
     menetek(state, ujra, [&] { menu_lepes(m); });
-    if (m.kilep != 0 || !m.hatter || !m.start || !m.exit)
+    if (m.kilep != 0 || !m.hatter || !m.gombok[0] || !m.gombok[MENU_GOMBOK - 1])
         state.SkipWithError("the menu pass did not draw the menu");
     menu_vege(m);
     menu = 0;

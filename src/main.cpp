@@ -46,8 +46,8 @@ int main(int argc, char *argv[])
     const Hiany hiany = munkamappa_vizsgal();
     std::fputs(munkamappa_hiany(hiany).c_str(), stderr);
     toplista_fuggok_beirasa(TOP_FAJL); // results other copies left waiting go in now
-    if (o.alacsony_fogyasztas)
-        alacsony_fogyasztas_be(); // on failure it says so, and the game polls as without it
+    // On failure it says so, and the game polls as without it.
+    idozito_alacsony_fogyasztas_beallit(o.alacsony_fogyasztas);
     if (grafika_be(KEPERNYO_W, KEPERNYO_H, o.nagyitas) != 0)
         return 1;
     idozito_modul();

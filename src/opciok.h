@@ -1,8 +1,8 @@
 // The command line: what the program is asked to do before its window opens.
 // Read by main before the graphics start, so --help and --version work
 // without a display. No Allegro here.
-#ifndef AKASZTOFA_OPTIONS_H
-#define AKASZTOFA_OPTIONS_H
+#ifndef AKASZTOFA_OPCIOK_H
+#define AKASZTOFA_OPCIOK_H
 
 #include <string>
 
@@ -10,7 +10,7 @@ enum class Teendo { JATEK, SUGO, VERZIO, HIBA };
 
 struct Opciok {
     Teendo teendo = Teendo::JATEK;
-    bool alacsony_fogyasztas = false; // --low-power: sleep between ticks instead of spinning
+    bool alacsony_fogyasztas = false; // --low-power: sleep between ticks (main sets it in idozito)
     int nagyitas = 1;                 // --scale N: each pixel of the picture an N x N block
     std::string hibas;                // the first argument not understood (Teendo::HIBA)
     std::string hiba_sor;             // with Teendo::HIBA, the one line written instead of the usage

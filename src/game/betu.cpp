@@ -1,7 +1,6 @@
 #include "betu.h"
 
 #include "grafika.h"
-#include "eger.h"
 #include "kep.h"
 
 #include <cstdio>
@@ -76,12 +75,6 @@ void ki()
     for (int i = 0; i < SIMA_BETUK; i++)
         if (x[i].kep)
             blit(x[i].kep, vscreen, 0, 0, x[i].x, x[i].y, BETU_MERET, BETU_MERET);
-}
-
-void ellenoriz()
-{
-    const Kattintas e = eger_hely();
-    ellenoriz(e.x, e.y);
 }
 
 void ellenoriz(int px, int py)

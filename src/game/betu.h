@@ -39,10 +39,8 @@ void init_betuk();
 void init_kep();
 // Draws keys 0-25 into vscreen; the extra vowel keys are never drawn.
 void ki();
-// Hover pass: free keys under the pointer are drawn highlighted, then turn free again.
-void ellenoriz();
-// The same for the pointer at (px, py): a frame that notes where the pointer
-// was draws the hover of exactly that place.
+// Hover pass for the pointer at (px, py), the pass's reading: free keys under
+// it are drawn highlighted, then turn free again.
 void ellenoriz(int px, int py);
 // Is (px, py) on the key? All four bounds inclusive, so border points hit both neighbours.
 bool betu_alatt(const Betu &b, int px, int py);

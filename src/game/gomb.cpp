@@ -10,9 +10,8 @@ bool gomb_alatt(Gomb g, int px, int py)
 
 bool gomb_kattintva(Gomb g, const Eger &e) { return e.le && gomb_alatt(g, e.x, e.y); }
 
-bool gomb_kep(BITMAP *&kep, Gomb g, const char *normal, const char *kiemelt)
+bool gomb_kep(BITMAP *&kep, Gomb g, const Eger &e, const char *normal, const char *kiemelt)
 {
-    const Kattintas e = eger_hely();
     return kep_frissit(kep, gomb_alatt(g, e.x, e.y) ? kiemelt : normal);
 }
 

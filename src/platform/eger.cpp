@@ -1,33 +1,19 @@
 #include "eger.h"
 
 #include "allegro_belso.h"
+#include "gyuru.h"
+#include "idozito.h"
 #include "nagyitas.h"
 
-#include <atomic>
+#include <allegro.h>
 
 #include <X11/Xlibint.h>
 
 // One writer at a time (Xlib's own lock serialises the threads that read the
-// connection) and one reader (the main thread): a ring whose write and read
-// counts only grow, as the name entry's key presses. A full ring gives up its
-// oldest press for the new one, so that the press after any burst is taken:
-// the writer then moves the read count on, and a reader that took a press
-// the writer has meanwhile given up tries again with the next one.
-static std::atomic<int> gyuru_x[EGER_HELY];
-static std::atomic<int> gyuru_y[EGER_HELY];
-static std::atomic<unsigned> irt{0};
-static std::atomic<unsigned> olvasott{0};
+// connection) and one reader, the main thread: each press its x and y.
+static Gyuru<EGER_HELY, 2> nyomasok;
 
-void eger_rogzit(int x, int y)
-{
-    const unsigned i = irt.load(std::memory_order_relaxed);
-    unsigned o = olvasott.load(std::memory_order_acquire);
-    while (i - o >= EGER_HELY && !olvasott.compare_exchange_weak(o, o + 1, std::memory_order_acq_rel))
-        ;
-    gyuru_x[i % EGER_HELY].store(x, std::memory_order_release);
-    gyuru_y[i % EGER_HELY].store(y, std::memory_order_release);
-    irt.store(i + 1, std::memory_order_release);
-}
+void eger_rogzit(int x, int y) { gyuru_ir(nyomasok, {x, y}); }
 
 void eger_x_esemeny(int tipus, unsigned gomb, int x, int y)
 {
@@ -37,32 +23,37 @@ void eger_x_esemeny(int tipus, unsigned gomb, int x, int y)
 
 bool eger_kovetkezo(Kattintas *k)
 {
-    unsigned o = olvasott.load(std::memory_order_acquire);
-    for (;;) {
-        if (o == irt.load(std::memory_order_acquire))
-            return false;
-        const Kattintas ez{gyuru_x[o % EGER_HELY].load(std::memory_order_acquire),
-                           gyuru_y[o % EGER_HELY].load(std::memory_order_acquire)};
-        // Fails when the writer gave this press up meanwhile: o is then the next one.
-        if (olvasott.compare_exchange_strong(o, o + 1, std::memory_order_acq_rel)) {
-            *k = ez;
-            return true;
-        }
-    }
+    Nyomas<2> p;
+    if (!gyuru_kovetkezo(nyomasok, &p))
+        return false;
+    *k = {p[0], p[1]};
+    return true;
 }
 
-void eger_torol() { olvasott.store(irt.load(std::memory_order_acquire), std::memory_order_release); }
+void eger_torol() { gyuru_torol(nyomasok); }
+
+static bool bal_lenyomva() { return (mouse_b & 1) != 0; }
 
 Eger eger_olvas()
 {
     Kattintas k;
     if (eger_kovetkezo(&k))
         return {k.x, k.y, true, true};
-    const Kattintas most = eger_hely();
-    return {most.x, most.y, (mouse_b & 1) != 0, false};
+    return {nagyitas_vissza(mouse_x), nagyitas_vissza(mouse_y), bal_lenyomva(), false};
 }
 
-Kattintas eger_hely() { return {nagyitas_vissza(mouse_x), nagyitas_vissza(mouse_y)}; }
+bool eger_nyomva(const Eger &e) { return e.nyomas || bal_lenyomva(); }
+
+void eger_mutat()
+{
+    // The library keeps a software pointer up to date from a 10 ms timer,
+    // which it installs with show_mouse even when the X server draws the
+    // pointer. The X server's pointer alone needs no timer; without one
+    // (a server without colour pointers) the library's is drawn as ever.
+    if (idozito_alacsony_fogyasztas() && show_os_cursor(MOUSE_CURSOR_ALLEGRO) == 0)
+        return;
+    show_mouse(screen);
+}
 
 // Xlib turns each event read off the wire into an XEvent through the
 // display's table of converters; the press converter is wrapped so that every

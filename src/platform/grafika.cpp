@@ -153,7 +153,7 @@ int grafika_be(int resx, int resy, int n)
         sigaction(jelek[i], nullptr, &orokolt[i]);
     // An idle --low-power program should sleep; the library's own input
     // thread would wake it a thousand times a second.
-    if (alacsony_fogyasztas())
+    if (idozito_alacsony_fogyasztas())
         hatterszal_csendes();
     const int indult = allegro_indul();
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
@@ -197,17 +197,6 @@ int grafika_be(int resx, int resy, int n)
     XSetErrorHandler(x_hiba);
     XSetIOErrorHandler(x_kapcsolat_hiba);
     return 0;
-}
-
-void eger_mutat()
-{
-    // The library keeps a software pointer up to date from a 10 ms timer,
-    // which it installs with show_mouse even when the X server draws the
-    // pointer. The X server's pointer alone needs no timer; without one
-    // (a server without colour pointers) the library's is drawn as ever.
-    if (alacsony_fogyasztas() && show_os_cursor(MOUSE_CURSOR_ALLEGRO) == 0)
-        return;
-    show_mouse(screen);
 }
 
 void grafika_ki()

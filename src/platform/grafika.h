@@ -51,11 +51,6 @@ BITMAP *kepernyo();
 // 1 they are there already.
 void kepernyo_mutat(int y, int h);
 
-// Shows the library's arrow pointer over the window, as show_mouse(screen)
-// does. With --low-power it is the X server's pointer, with no timer of the
-// library's waking 100 times a second to move it.
-void eger_mutat();
-
 // Called by main at the end: releases the back buffer and stops the library.
 void grafika_ki();
 

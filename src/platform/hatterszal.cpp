@@ -26,13 +26,13 @@
 // connection, reads what the server sent and acts on it; between two turns
 // it has nothing to do unless the server sent something. So while it is the
 // only handler, the thread sleeps on the connection and runs it as soon as
-// there is something to read. Two things used to ride on its 10 ms turns
-// and are done otherwise: drawn frames are flushed as they are drawn (the
-// redraw hook below), and input that another thread's X call read off the
-// connection into Xlib's queue gets a turn of its own (the same hook, and
-// the check after each turn). The X system's handler counts turns while
-// the pointer is warped, and other systems' handlers (a sound mixer) poll:
-// with either, the thread keeps the library's 10 ms.
+// there is something to read. Two things used to ride on its turns every
+// HATTERSZAL_PERIODUS_MS and are done otherwise: drawn frames are flushed as
+// they are drawn (the redraw hook below), and input that another thread's X
+// call read off the connection into Xlib's queue gets a turn of its own (the
+// same hook, and the check after each turn). The X system's handler counts
+// turns while the pointer is warped, and other systems' handlers (a sound
+// mixer) poll: with either, the thread keeps HATTERSZAL_PERIODUS_MS.
 
 namespace {
 
@@ -67,12 +67,12 @@ int tiltas = 0;
 // to look at the table again.
 pthread_t szal;
 bool fut = false;
-std::atomic<int> ebreszto{-1};
+std::atomic<int> noszogato{-1};
 std::atomic<bool> allj{false};
 
 void (*eredeti_rajzolo)(int, int, int, int) = nullptr;
 
-void noszogat() { ebreszto_jelez(ebreszto.load()); }
+void noszogat() { ebreszto_jelez(noszogato.load()); }
 
 // How long the thread may sleep, in ns, with the connection it watches
 // (-1: none); -1 ns: until woken. Called with tiltas_mutex held.
@@ -112,7 +112,7 @@ void *szal_fuggveny(void *)
         pthread_mutex_lock(&tiltas_mutex);
         const long alvas = alvas_ns(fd);
         pthread_mutex_unlock(&tiltas_mutex);
-        pollfd p[2] = {{ebreszto.load(), POLLIN, 0}, {fd, POLLIN, 0}};
+        pollfd p[2] = {{noszogato.load(), POLLIN, 0}, {fd, POLLIN, 0}};
         const timespec hatra = ido_hossz(std::max(0LL, alvas - ido_kozott_ns(utolso, ido_most())));
         // Whatever ends the wait (input, a nudge, the time, even an error)
         // gives a turn: a spare turn costs one round trip to the server.
@@ -223,9 +223,9 @@ int indit()
     const int fd = ebreszto_nyit();
     if (fd < 0)
         return -1;
-    ebreszto = fd;
+    noszogato = fd;
     if (pthread_create(&szal, nullptr, szal_fuggveny, nullptr) != 0) {
-        ebreszto = -1;
+        noszogato = -1;
         close(fd);
         return -1;
     }
@@ -240,7 +240,7 @@ void leallit()
     allj = true;
     noszogat();
     pthread_join(szal, nullptr);
-    close(ebreszto.exchange(-1));
+    close(noszogato.exchange(-1));
     fut = false;
 }
 

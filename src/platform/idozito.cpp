@@ -3,6 +3,7 @@
 #include "ebreszto.h"
 #include "ido.h"
 #include "utem.h"
+#include "uzenet.h"
 
 #include <allegro.h>
 
@@ -22,12 +23,12 @@ std::atomic<int> counter2{0};
 std::atomic<int> menu{0};
 std::atomic<int> vill{0};
 
-// The wake-up channel of --low-power: an eventfd whose count persists until
-// read, so a wake-up between a loop's counter test and its sleep is kept.
-// -1 unless that mode is on.
-static std::atomic<int> ebreszto{-1};
-static int ebreszto_fd = -1; // kept open once made
-static std::atomic<Varakozas> varakozas{Varakozas::PORGES};
+// --low-power, the one setting: the wake-up channel a waiting loop sleeps
+// on, -1 while the loops poll. An eventfd whose count persists until read,
+// so a wake-up between a loop's counter test and its sleep is kept. Made
+// once, the first time the setting is switched on, and kept open after.
+static std::atomic<int> csatorna{-1};
+static int nyitott_csatorna = -1;
 
 void szamlalo() { ++counter; idozito_ebreszt(); }
 void szamlalo2() { ++counter2; idozito_ebreszt(); }
@@ -102,39 +103,36 @@ void orara_var(std::initializer_list<const std::atomic<int> *> szamlalok, int fd
 
 } // namespace
 
-bool varakozas_beallit(Varakozas mod)
+bool idozito_alacsony_fogyasztas_beallit(bool be)
 {
-    if (mod == Varakozas::ESEMENY && ebreszto_fd < 0) {
-        ebreszto_fd = ebreszto_nyit();
-        if (ebreszto_fd < 0) {
-            std::perror("akasztofa: --low-power: eventfd");
+    if (be && nyitott_csatorna < 0) {
+        nyitott_csatorna = ebreszto_nyit();
+        if (nyitott_csatorna < 0) {
+            std::perror(_("akasztofa: --low-power: eventfd"));
             return false;
         }
     }
-    ebreszto = mod == Varakozas::ESEMENY ? ebreszto_fd : -1;
-    varakozas = mod;
+    csatorna = be ? nyitott_csatorna : -1;
     return true;
 }
 
-bool alacsony_fogyasztas_be() { return varakozas_beallit(Varakozas::ESEMENY); }
+bool idozito_alacsony_fogyasztas() { return csatorna >= 0; }
 
-bool alacsony_fogyasztas() { return varakozas != Varakozas::PORGES; }
-
-void idozito_ebreszt() { ebreszto_jelez(ebreszto.load(std::memory_order_relaxed)); }
+void idozito_ebreszt() { ebreszto_jelez(csatorna.load(std::memory_order_relaxed)); }
 
 void idozito_var(std::initializer_list<const std::atomic<int> *> szamlalok)
 {
-    const Varakozas mod = varakozas;
-    if (mod == Varakozas::PORGES)
+    const int fd = csatorna;
+    if (fd < 0)
         return;
     if (orarol) {
-        orara_var(szamlalok, ebreszto);
+        orara_var(szamlalok, fd);
         return;
     }
     for (const std::atomic<int> *c : szamlalok)
         if (*c > 0)
             return;
-    pollfd p{ebreszto, POLLIN, 0};
+    pollfd p{fd, POLLIN, 0};
     if (poll(&p, 1, LEGHOSSZABB_VARAS_MS) > 0)
         ebreszto_urit(p.fd);
 }
@@ -145,7 +143,7 @@ void idozito_modul()
 {
     if (!van_idozito())
         return;
-    orarol = alacsony_fogyasztas();
+    orarol = idozito_alacsony_fogyasztas();
     if (!orarol) {
         for (Ora &o : orak)
             o.fut = false;
@@ -172,7 +170,8 @@ void idozito(void (*callback)(), long periodus)
         }
         return;
     }
-    // The library, too, only sets the period of an installed callback.
+    // The library, too, only sets the period of an installed callback. A
+    // callback other than the four needs its timer, which this then starts.
     install_int_ex(callback, periodus);
 }
 

@@ -41,14 +41,14 @@ void jatek_kezdes(Jatek &j)
     eger_torol(); // a press made on the menu is not a guess
 }
 
-// The click pass: every free key under the sampled place, in index order,
+// The click pass: every free key under the pass's reading, in index order,
 // while the button is still held (a pause of an earlier key may have let it
 // go). A recorded press counts as held for the whole pass: a tap on the
 // border of two keys guesses both, as a click held that long would.
-static void kattintasok(Jatek &j, bool nyomas)
+static void kattintasok(Jatek &j, const Eger &e)
 {
     for (int i = 0; i < BETU_DB; i++) {
-        if (!betu_alatt(x[i], j.xm, j.ym) || x[i].allapot != SZABAD || !(nyomas || (mouse_b & 1)))
+        if (!betu_alatt(x[i], e.x, e.y) || x[i].allapot != SZABAD || !eger_nyomva(e))
             continue;
         betu_hasznalt(i);
         // The extra vowel keys hold no letter of the word: such a click only
@@ -68,9 +68,8 @@ static void kattintasok(Jatek &j, bool nyomas)
 static JatekKep most(const Jatek &j)
 {
     JatekKep k{};
-    const Kattintas e = eger_hely();
-    k.px = e.x;
-    k.py = e.y;
+    k.px = j.xm; // the hover follows the pass's reading, as the clicks do
+    k.py = j.ym;
     for (int i = 0; i < BETU_DB; i++)
         k.allapot[i] = x[i].allapot;
     std::copy(tomb, tomb + SZO_MERET, k.felfedve);
@@ -89,7 +88,7 @@ static void keret(Jatek &j)
     const Eger e = eger_olvas();
     j.xm = e.x;
     j.ym = e.y;
-    kattintasok(j, e.nyomas);
+    kattintasok(j, e);
     // Past the last stage (two wrong keys in one frame) the full figure still shows.
     stadium(j, j.elet < ELETEK ? j.elet : ELETEK);
     const bool uj_ember = kep_frissit_ut(j.ember, j.str);

@@ -10,6 +10,19 @@
 
 #include <algorithm>
 
+// The buttons, in the order of Menu::gombok: where, their two pictures
+// (normal, and lit while the pointer is on it), what a click asks for.
+struct MenuGomb {
+    Gomb hely;
+    const char *normal, *kiemelt;
+    MenuValasz valasz;
+};
+static const MenuGomb GOMBOK[MENU_GOMBOK] = {
+    {START_GOMB, "start1.bmp", "start2.bmp", INDITAS},
+    {TOP_GOMB, "top101.bmp", "top102.bmp", TOPLISTA},
+    {EXIT_GOMB, "exit1.bmp", "exit2.bmp", KILEPES},
+};
+
 // The overlay laid over the background once, as every pass would lay it,
 // when the overlay reaches no further than the background: then the
 // overlay is no longer needed (nor its 1.9 MB), and a pass draws one full
@@ -28,9 +41,8 @@ void menu_kezdes(Menu &m)
 {
     m.hatter = kep_betolt("menuhatter.bmp");
     m.hatter2 = kep_betolt("menuhatter2.bmp");
-    kep_frissit(m.top, "top101.bmp");
-    kep_frissit(m.start, "start1.bmp");
-    kep_frissit(m.exit, "exit1.bmp");
+    for (int i = 0; i < MENU_GOMBOK; i++)
+        kep_frissit(m.gombok[i], GOMBOK[i].normal);
     hatter_osszerak(m);
     idozito(menuf, MENU_PERIODUS);
     m.kilep = 0;
@@ -41,10 +53,11 @@ void menu_kezdes(Menu &m)
 
 MenuValasz menu_lepes(Menu &m)
 {
+    const Eger e = eger_olvas();
     // Each picture is refreshed, whatever the others did.
-    bool uj = gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
-    uj = gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp") || uj;
-    uj = gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp") || uj;
+    bool uj = false;
+    for (int i = 0; i < MENU_GOMBOK; i++)
+        uj = gomb_kep(m.gombok[i], GOMBOK[i].hely, e, GOMBOK[i].normal, GOMBOK[i].kiemelt) || uj;
 
     // The background is decoded once at set-up: only the buttons can change the frame.
     kocka_mutat(m.kocka, !uj, [&] {
@@ -52,19 +65,18 @@ MenuValasz menu_lepes(Menu &m)
             blit(m.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         if (m.hatter2)
             masked_blit(m.hatter2, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
-        gomb_rajz(m.start, START_GOMB);
-        gomb_rajz(m.top, TOP_GOMB);
-        gomb_rajz(m.exit, EXIT_GOMB);
+        for (int i = 0; i < MENU_GOMBOK; i++)
+            gomb_rajz(m.gombok[i], GOMBOK[i].hely);
     });
 
-    const Eger e = eger_olvas();
-    if (gomb_kattintva(EXIT_GOMB, e)) {
-        m.kilep = 1;
-        return KILEPES;
+    for (const MenuGomb &g : GOMBOK) {
+        if (!gomb_kattintva(g.hely, e))
+            continue;
+        if (g.valasz == KILEPES)
+            m.kilep = 1;
+        return g.valasz;
     }
-    if (gomb_kattintva(START_GOMB, e))
-        return INDITAS;
-    return gomb_kattintva(TOP_GOMB, e) ? TOPLISTA : SEMMI;
+    return SEMMI;
 }
 
 void menu_kor(Menu &m)
@@ -90,9 +102,8 @@ void menu_vege(Menu &m)
     eger_torol();
     kep_elenged(m.hatter);
     kep_elenged(m.hatter2);
-    kep_elenged(m.start);
-    kep_elenged(m.top);
-    kep_elenged(m.exit);
+    for (BITMAP *&k : m.gombok)
+        kep_elenged(k);
 }
 
 void jatekmenu()

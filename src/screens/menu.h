@@ -6,14 +6,16 @@
 
 #include <allegro.h>
 
+constexpr int MENU_GOMBOK = 3; // start, top list, exit
+
 struct Menu {
     BITMAP *hatter, *hatter2; // hatter2 laid over hatter at set-up, when it fits (then NULL)
-    BITMAP *start, *top, *exit;
+    BITMAP *gombok[MENU_GOMBOK]; // the buttons' pictures: start, top list, exit
     int kilep; // 1 once the exit button has been clicked
     unsigned long kocka; // the number of the frame the last composing pass showed (kepkocka)
 };
 
-// The button a pass found clicked, tested in this order.
+// The button a pass found clicked (the buttons' areas do not overlap).
 enum MenuValasz { SEMMI, KILEPES, INDITAS, TOPLISTA };
 
 // Set-up: pictures, the menu tick, the pointer.

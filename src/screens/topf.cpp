@@ -62,7 +62,8 @@ void topf_kezdes(Toplap &t)
 
 void topf_lepes(Toplap &t)
 {
-    bool uj = gomb_kep(t.back, BACK_GOMB, "back1.bmp", "back2.bmp");
+    const Eger e = eger_olvas();
+    bool uj = gomb_kep(t.back, BACK_GOMB, e, "back1.bmp", "back2.bmp");
     uj = keret_frissit(t) || uj;
     // The list is read once at set-up: only the pictures can change the frame.
     kocka_mutat(t.kocka, !uj, [&] {
@@ -73,7 +74,7 @@ void topf_lepes(Toplap &t)
             textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher(), -1,
                           "%d.%s  %d", n + 1, latszo_nev(t.lista.nevek[n]).c_str(), t.lista.pontok[n]);
     });
-    if (gomb_kattintva(BACK_GOMB, eger_olvas()))
+    if (gomb_kattintva(BACK_GOMB, e))
         t.kilepo = 1;
     t.lo += 1;
     if (t.lo > CIKLUS_VEGE) {

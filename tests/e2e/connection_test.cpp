@@ -49,7 +49,7 @@ protected:
         x_ = new XServer;
         x_->start("/dev/null");
         setenv("DISPLAY", x_->display().c_str(), 1);
-        ASSERT_TRUE(alacsony_fogyasztas_be());
+        ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
         ASSERT_EQ(grafika_be(KEPERNYO_W, KEPERNYO_H), 0);
         other_ = XOpenDisplay(x_->display().c_str()); // the test's own connection
         ASSERT_NE(other_, nullptr);

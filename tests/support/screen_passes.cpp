@@ -44,7 +44,7 @@ void repaint(const char *file, int w, int h) { write_test_picture(file, w + 1, h
 void expect_turn_sleeps_until_its_tick(const char *label, const std::function<void()> &turn,
                                        std::atomic<int> *tick, std::vector<std::atomic<int> *> own)
 {
-    ASSERT_TRUE(alacsony_fogyasztas_be());
+    ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
     // Input recorded by earlier tests left wake-ups behind: one more, then a
     // wait that takes them all, starts the turn with none pending.
     idozito_ebreszt();
@@ -63,6 +63,6 @@ void expect_turn_sleeps_until_its_tick(const char *label, const std::function<vo
     turn();
     EXPECT_TRUE(came) << label << ": the pass returned before its tick";
     ticker.join();
-    ASSERT_TRUE(varakozas_beallit(Varakozas::PORGES));
+    ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(false));
     counter = counter2 = menu = vill = 0;
 }

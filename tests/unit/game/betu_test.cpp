@@ -123,9 +123,7 @@ TEST_F(Keyboard, HighlightOnlyOnAFreeKeyAndOnlyUntilTheNextDrawing)
         init_betuk();
         for (int i : e.used)
             x[i].allapot = HASZNALT;
-        mouse_x = e.px;
-        mouse_y = e.py;
-        ellenoriz();
+        ellenoriz(e.px, e.py);
         for (int i = 0; i < SIMA_BETUK; i++) {
             const bool highlighted = std::find(e.highlighted.begin(), e.highlighted.end(), i) != e.highlighted.end();
             const int state = highlighted ? KIEMELT : x[i].allapot;
@@ -160,7 +158,7 @@ TEST_F(Keyboard, PicturesLoadOnceAndAMissingOneIsLeftOut)
     init_betuk();
     EXPECT_EQ(x[2].kep, nullptr);
     clear_to_color(vscreen, makecol(9, 9, 9));
-    ellenoriz();
+    ellenoriz(10, 10);
     EXPECT_EQ(middle(2), makecol(9, 9, 9));
     EXPECT_EQ(middle(3), picture_colour(3, 1));
 }

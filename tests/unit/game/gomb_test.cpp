@@ -40,3 +40,18 @@ TEST(ButtonArea, TableOfEdgePoints)
     EXPECT_FALSE(gomb_alatt(BACK_GOMB, 315, 510));
     EXPECT_TRUE(gomb_alatt(BACK_GOMB, 484, 529));
 }
+
+// The menu tests its buttons in any order: no point is on two of them.
+TEST(ButtonArea, TheMenuButtonsDoNotOverlap)
+{
+    const Gomb buttons[] = {START_GOMB, TOP_GOMB, EXIT_GOMB};
+    int shared = 0;
+    for (int px = 0; px < 800; px++)
+        for (int py = 0; py < 600; py++) {
+            int on = 0;
+            for (const Gomb g : buttons)
+                on += gomb_alatt(g, px, py);
+            shared += on > 1;
+        }
+    EXPECT_EQ(shared, 0);
+}

@@ -6,8 +6,6 @@
 
 #include <X11/X.h>
 
-#include <atomic>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,23 +43,18 @@ TEST_F(MousePresses, OnlyLeftButtonPressesAreRecordedInOrderAtTheirPlace)
     EXPECT_EQ(all_unread(), want);
 }
 
-// Unread presses are kept up to the bound, the oldest first; a press on a
-// full ring gives up the oldest, so that the press after any burst is read.
-// Forgetting drops what is unread.
-TEST_F(MousePresses, BoundAndForget)
+// The ring keeps EGER_HELY unread presses, the last ones of a burst (the
+// ring itself is tested in gyuru_test); forgetting drops what is unread.
+TEST_F(MousePresses, KeepsTheLastEGER_HELYAndForgets)
 {
-    for (const int extra : {0, 1, 3, EGER_HELY, 3000}) {
-        std::vector<std::pair<int, int>> want;
-        const int n = EGER_HELY + extra;
-        for (int i = 0; i < n; i++) {
-            eger_rogzit(i, 2 * i);
-            if (i >= n - EGER_HELY)
-                want.emplace_back(i, 2 * i);
-        }
-        EXPECT_EQ(all_unread(), want) << extra << " past the bound";
-        eger_rogzit(5, 5);
-        EXPECT_EQ(all_unread(), (std::vector<std::pair<int, int>>{{5, 5}})) << extra << " past the bound";
+    std::vector<std::pair<int, int>> want;
+    const int n = EGER_HELY + 3;
+    for (int i = 0; i < n; i++) {
+        eger_rogzit(i, 2 * i);
+        if (i >= n - EGER_HELY)
+            want.emplace_back(i, 2 * i);
     }
+    EXPECT_EQ(all_unread(), want);
 
     eger_rogzit(1, 1);
     eger_rogzit(2, 2);
@@ -102,32 +95,16 @@ TEST_F(MousePresses, APassReadsOnePressElseTheButtonNow)
     EXPECT_FALSE(eger_olvas().le);
 }
 
-// A burst far past the bound from the thread that reads the connection while
-// the main thread reads presses: each press read is whole (its x and y of one
-// press), in order, at most once, and the press after the burst is read.
-TEST_F(MousePresses, BurstFromAnotherThreadEndsWithItsLastPress)
+// After a pause in a pass the button counts as down only while it is still
+// held, unless the pass acts on a recorded press, which counts for the pass.
+TEST_F(MousePresses, StillDownAfterAPause)
 {
-    constexpr int COUNT = 200000;
-    std::atomic<bool> done{false};
-    std::thread writer([&] {
-        for (int i = 0; i < COUNT; i++)
-            eger_rogzit(i, -i);
-        eger_rogzit(COUNT, -COUNT);
-        done = true;
-    });
-    int torn = 0, out_of_order = 0, previous = -1, last = -1;
-    for (;;) {
-        const bool finished = done.load();
-        for (Kattintas k; eger_kovetkezo(&k);) {
-            torn += k.y != -k.x;
-            out_of_order += k.x <= previous;
-            previous = last = k.x;
-        }
-        if (finished)
-            break;
-    }
-    writer.join();
-    EXPECT_EQ(torn, 0);
-    EXPECT_EQ(out_of_order, 0);
-    EXPECT_EQ(last, COUNT);
+    mouse_b = 1;
+    const Eger held = eger_olvas();
+    EXPECT_TRUE(eger_nyomva(held));
+    mouse_b = 0;
+    EXPECT_FALSE(eger_nyomva(held)) << "let go during the pause";
+    eger_rogzit(5, 6);
+    const Eger tap = eger_olvas();
+    EXPECT_TRUE(eger_nyomva(tap)) << "a tap, let go before the pass";
 }

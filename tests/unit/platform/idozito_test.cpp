@@ -169,7 +169,7 @@ protected:
             remove_int(cb);
         counter = counter2 = menu = vill = 0;
     }
-    void TearDown() override { varakozas_beallit(Varakozas::PORGES); }
+    void TearDown() override { idozito_alacsony_fogyasztas_beallit(false); }
 };
 
 } // namespace
@@ -177,8 +177,8 @@ protected:
 // Without --low-power the loops poll: the wait never blocks, tick or no tick.
 TEST_F(Wait, NeverStopsByDefault)
 {
-    ASSERT_TRUE(varakozas_beallit(Varakozas::PORGES));
-    EXPECT_FALSE(alacsony_fogyasztas());
+    ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(false));
+    EXPECT_FALSE(idozito_alacsony_fogyasztas());
     const auto t0 = Clock::now();
     for (int i = 0; i < 100; i++)
         idozito_var({&counter});
@@ -187,8 +187,8 @@ TEST_F(Wait, NeverStopsByDefault)
 
 TEST_F(Wait, WithLowPower)
 {
-    ASSERT_TRUE(alacsony_fogyasztas_be());
-    EXPECT_TRUE(alacsony_fogyasztas());
+    ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
+    EXPECT_TRUE(idozito_alacsony_fogyasztas());
     struct Case {
         const char *label;
         std::atomic<int> *pending;    // set to 1 before the wait (or none)
@@ -239,7 +239,7 @@ TEST_F(Wait, WithLowPower)
 // sees each tick of its counter, no faster and no slower than polling does.
 TEST_F(Wait, TheRealTimerWakesIt)
 {
-    ASSERT_TRUE(alacsony_fogyasztas_be());
+    ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
     idozito(menuf, MENU_PERIODUS);
     int passes = 0, turns = 0;
     const auto t0 = Clock::now();
@@ -280,11 +280,11 @@ TEST(WaitFd0, ChannelOnDescriptorZeroIsKept)
         EXPECT_EQ(menu, 0);
         EXPECT_EQ(vill, 0);
         ASSERT_EQ(fcntl(0, F_GETFD), -1) << "started with descriptor 0 open";
-        ASSERT_TRUE(alacsony_fogyasztas_be());
+        ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
         ASSERT_NE(fcntl(0, F_GETFD), -1) << "the channel is not on descriptor 0";
         const int before = descriptors();
-        ASSERT_TRUE(varakozas_beallit(Varakozas::PORGES));
-        ASSERT_TRUE(alacsony_fogyasztas_be());
+        ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(false));
+        ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
         EXPECT_EQ(descriptors(), before) << "a second channel was made";
         counter = 0;
         idozito_ebreszt();
@@ -344,7 +344,7 @@ class ClockTicks : public Timers {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(alacsony_fogyasztas_be());
+        ASSERT_TRUE(idozito_alacsony_fogyasztas_beallit(true));
         remove_timer();
         idozito_modul();
         for (void (*cb)() : {szamlalo, szamlalo2, menuf, villam})
@@ -355,7 +355,7 @@ protected:
     {
         for (void (*cb)() : {szamlalo, szamlalo2, menuf, villam})
             idozito_le(cb);
-        varakozas_beallit(Varakozas::PORGES);
+        idozito_alacsony_fogyasztas_beallit(false);
         idozito_modul(); // the library's timer again, for the other tests
         counter = counter2 = menu = vill = 0;
     }

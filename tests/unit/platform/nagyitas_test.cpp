@@ -241,13 +241,10 @@ TEST_F(WindowScale, ThePointerAndThePressesAreTakenBackToThePicture)
         mouse_x = c.wx;
         mouse_y = c.wy;
         mouse_b = 0;
-        const Kattintas hol = eger_hely();
-        EXPECT_EQ(hol.x, c.px) << "pointer at scale " << c.n << ", window x " << c.wx;
-        EXPECT_EQ(hol.y, c.py) << "pointer at scale " << c.n << ", window y " << c.wy;
         Eger e = eger_olvas();
         EXPECT_FALSE(e.le);
-        EXPECT_EQ(e.x, c.px);
-        EXPECT_EQ(e.y, c.py);
+        EXPECT_EQ(e.x, c.px) << "pointer at scale " << c.n << ", window x " << c.wx;
+        EXPECT_EQ(e.y, c.py) << "pointer at scale " << c.n << ", window y " << c.wy;
         eger_x_esemeny(ButtonPress, Button1, c.wx, c.wy);
         e = eger_olvas();
         EXPECT_TRUE(e.nyomas);

@@ -289,6 +289,20 @@ TEST_F(GamePlay, TapsGuessOnceEachAtTheirPlace)
     EXPECT_EQ(j.elet, 2);
 }
 
+// The hover follows the place the pass acts on: in a frame that takes a
+// press, the press's place, not the pointer's of the moment.
+TEST_F(GamePlay, TheHoverFollowsThePressNotThePointer)
+{
+    start("kutya");
+    eger_rogzit(kx('t' - 'a'), ky('t' - 'a'));
+    frame(kx('b' - 'a'), ky('b' - 'a'), false);
+    EXPECT_EQ(x['t' - 'a'].allapot, HASZNALT);
+    EXPECT_EQ(getpixel(vscreen, kx('b' - 'a'), ky('b' - 'a')), test_colour("b1.bmp"))
+        << "lit where the pointer was, not where the press was";
+    frame(kx('b' - 'a'), ky('b' - 'a'), false);
+    EXPECT_EQ(getpixel(vscreen, kx('b' - 'a'), ky('b' - 'a')), test_colour("b3.bmp"));
+}
+
 // A press made before the game started is the menu's; one left unread when
 // the game ends is nobody's.
 TEST_F(GamePlay, PressesBelongToTheScreenTheyWereMadeOn)

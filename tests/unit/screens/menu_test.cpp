@@ -108,8 +108,12 @@ TEST_F(MainMenu, RecordedPressesActOnceAtTheirPlace)
     eger_rogzit(219, 239); // top list
     eger_rogzit(50, 160);  // just outside start
     EXPECT_EQ(menu_lepes(m), INDITAS);
+    EXPECT_EQ(button_colour(START_GOMB), test_colour("start2.bmp")) << "lit where the press was";
     EXPECT_EQ(menu_lepes(m), TOPLISTA);
+    EXPECT_EQ(button_colour(START_GOMB), test_colour("start1.bmp"));
+    EXPECT_EQ(button_colour(TOP_GOMB), test_colour("top102.bmp"));
     EXPECT_EQ(menu_lepes(m), SEMMI);
+    EXPECT_EQ(button_colour(TOP_GOMB), test_colour("top101.bmp")) << "then the pointer's place again";
     EXPECT_EQ(menu_lepes(m), SEMMI) << "each press is read once";
     // The press's place wins over the pointer of the moment, held or not.
     mouse_x = 100;
