@@ -249,8 +249,8 @@ BUILD_DEB ?= build-deb
 # lintian of Debian 12 knows policy only up to 4.6.2 and warns about any newer
 # version: only where lintian's own list of policy releases lacks ours is
 # that one tag left out (an override would be reported unused elsewhere).
-# The AppStream metadata names no homepage until the project has one (README:
-# what a maintainer adds then), which the AppStream 1.0 that lintian runs on
+# The AppStream metadata names no homepage until the project has one
+# (debian/README.source: what a maintainer adds then), which the AppStream 1.0 that lintian runs on
 # Debian 13 warns about as appstream-metadata-validation-failed; the package
 # test validates the metadata itself and lets only that remark pass. That tag
 # is left out where lintian knows it (an override is an error where it does
