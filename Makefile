@@ -73,7 +73,7 @@ help:
 	  '  build        (the default) the game alone, in $(BUILD)/' \
 	  '  build-tests  the game and every test, in $(BUILD_TESTS)/' \
 	  '  asan-build   the game and tests with ASan/UBSan, in $(BUILD_ASAN)/' \
-	  '  install      copy what make built to PREFIX ($(PREFIX)); LAYOUT=games' \
+	  '  install      cmake --install what make built, to PREFIX ($(PREFIX)); LAYOUT as make had it' \
 	  '  uninstall    remove it again (the same PREFIX, DESTDIR and LAYOUT)' \
 	  '  deb          the source and binary Debian packages, checked by lintian' \
 	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
@@ -88,7 +88,7 @@ help:
 	  '  deps-check   install what make check needs' \
 	  '  deps-test    install what make test needs (the packaging tools too)' \
 	  '  clean        remove the build folders (not $(PLAYDIR)/ nor $(DIST)/)' \
-	  'Variables: JOBS (parallel jobs, $(JOBS)), BUILD, BUILD_TESTS, PREFIX, DESTDIR.' \
+	  'Variables: JOBS (parallel jobs, $(JOBS)), BUILD, BUILD_TESTS, PREFIX, DESTDIR, LAYOUT (plain, games).' \
 	  'More: CONTRIBUTING.md.'
 
 deps-run:
