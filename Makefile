@@ -5,10 +5,9 @@
 #   make check  the quick loop: the unit tests and their sanitizer build only
 #   make pictures   re-make every picture of game/Data
 
-# Each build folder is configured with one set of options and keeps it: the
-# game in $(BUILD) (no tests: a player needs no GoogleTest), the game and its
-# tests in $(BUILD_TESTS), so that switching between `make run` and `make
-# test` never reconfigures a folder.
+# Each build folder has one set of options: the game in $(BUILD) (no tests: a
+# player needs no GoogleTest), the game and its tests in $(BUILD_TESTS), so
+# that switching between `make run` and `make test` changes no folder's options.
 BUILD      ?= build
 BUILD_TESTS ?= build-tests
 BUILD_ASAN ?= build-asan
@@ -55,16 +54,9 @@ define apt_install
 endef
 
 # $(call configure,FOLDER,OPTIONS[,ENVIRONMENT]) runs CMake's configure step
-# only where FOLDER has no build system yet or its cache holds another value
-# of one of the -D OPTIONS. Otherwise the build step re-runs it by itself when
-# a CMake file changed, so a second make neither reconfigures nor rebuilds.
-define configure
-	@stale=; [ -f $(1)/Makefile ] || [ -f $(1)/build.ninja ] || stale=1; \
-	for d in $(2); do n=$${d#-D}; n=$${n%%=*}; \
-	  grep -qx "$$n:[A-Z]*=$${d#*=}" $(1)/CMakeCache.txt 2>/dev/null || stale=1; \
-	done; \
-	if [ -n "$$stale" ]; then echo "$(strip $(3) cmake -S . -B $(1) $(2))"; $(3) cmake -S . -B $(1) $(2); fi
-endef
+# with the folder's options, every time: with the same options it rewrites no
+# file, so a second make rebuilds nothing; with others it takes them.
+configure = $(strip $(3) cmake -S . -B $(1) $(2))
 TESTS_OPTIONS := -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
 
 .PHONY: all help run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
@@ -81,7 +73,7 @@ help:
 	  '  build        (the default) the game alone, in $(BUILD)/' \
 	  '  build-tests  the game and every test, in $(BUILD_TESTS)/' \
 	  '  asan-build   the game and tests with ASan/UBSan, in $(BUILD_ASAN)/' \
-	  '  install      copy what make built to PREFIX ($(PREFIX)); LAYOUT=games' \
+	  '  install      cmake --install what make built, to PREFIX ($(PREFIX)); LAYOUT as make had it' \
 	  '  uninstall    remove it again (the same PREFIX, DESTDIR and LAYOUT)' \
 	  '  deb          the source and binary Debian packages, checked by lintian' \
 	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
@@ -96,7 +88,7 @@ help:
 	  '  deps-check   install what make check needs' \
 	  '  deps-test    install what make test needs (the packaging tools too)' \
 	  '  clean        remove the build folders (not $(PLAYDIR)/ nor $(DIST)/)' \
-	  'Variables: JOBS (parallel jobs, $(JOBS)), BUILD, BUILD_TESTS, PREFIX, DESTDIR.' \
+	  'Variables: JOBS (parallel jobs, $(JOBS)), BUILD, BUILD_TESTS, PREFIX, DESTDIR, LAYOUT (plain, games).' \
 	  'More: CONTRIBUTING.md.'
 
 deps-run:
@@ -109,7 +101,7 @@ deps-test:
 	$(call apt_install,$(TEST_DEPS))
 
 build: deps-run
-	$(call configure,$(BUILD),-DAKASZTOFA_TESTS=OFF)
+	$(call configure,$(BUILD),-DAKASZTOFA_TESTS=OFF -DAKASZTOFA_LAYOUT=$(LAYOUT))
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Plays in a copy of game/ that `make clean` keeps: pictures and words are
@@ -183,17 +175,14 @@ clean:
 	rm -rf $(BUILD) $(BUILD_TESTS) $(BUILD_ASAN) $(BUILD_FUZZ) $(BUILD_BENCH) $(BUILD_DEB) $(BUILD_MUTANTS)
 
 # ---- Install ----------------------------------------------------------------
-#   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder]
+#   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder] [LAYOUT=plain|games]
 #   make uninstall              (the same PREFIX, DESTDIR and LAYOUT)
-# Installing copies only what `make` built in $(BUILD): it neither compiles
-# (not as root) nor installs packages. The launcher finds the program and the
-# shared files from its own place, so there are two fixed layouts:
-#   LAYOUT=plain (default)  bin/akasztofa    lib/akasztofa/       share/akasztofa/
-#   LAYOUT=games            games/akasztofa  lib/games/akasztofa/ share/games/akasztofa/
-# the second being Debian's place for games, used by the package. The desktop
-# entry, AppStream metadata, icons, manual page and message catalogues go to the
-# usual shared places (the program finds its catalogues from its own place).
-# The icons are committed PNGs; install/make_icons.sh re-makes them.
+# `cmake --install` on what `make` built in $(BUILD), with the rules of
+# cmake/install.cmake: it neither compiles (not as root) nor installs
+# packages. The layout (plain or games, the package's; the two are described
+# there) is the build folder's: `make LAYOUT=games` sets it up. The install
+# leaves install_manifest.txt in $(BUILD); uninstall keeps its own list of the
+# installed files, so that it works after `make clean` too.
 PREFIX  ?= /usr/local
 DESTDIR ?=
 LAYOUT  ?= plain
@@ -218,31 +207,14 @@ INST_LOCALE = $(DESTDIR)$(PREFIX)/share/locale
 
 .PHONY: install uninstall
 
+# The manifest goes first: one that root left must not stop another user's
+# install. Under umask 022 every folder it makes is 755 (CMake's mkdir obeys
+# the umask, and a root's 077 would hide the game from the players).
 install:
 	@[ -x "$(BUILD)/akasztofa" ] || { echo "make install: $(BUILD)/akasztofa is not built yet: run 'make' first (as yourself, not as root)" >&2; exit 1; }
-	install -d "$(INST_BIN)" "$(INST_LIB)" "$(INST_SHARE)" "$(INST_APPS)" "$(INST_META)" "$(INST_MAN6)"
-	install -m 755 "$(BUILD)/akasztofa" "$(INST_LIB)/akasztofa"
-	rm -rf "$(INST_SHARE)/Data"
-	install -d "$(INST_SHARE)/Data"
-	install -m 644 game/Data/*.bmp "$(INST_SHARE)/Data/"
-	install -m 644 game/szavak.txt game/top.top "$(INST_SHARE)/"
-	install -m 755 install/akasztofa.sh "$(INST_BIN)/akasztofa"
-	install -m 644 install/$(APP_ID).desktop "$(INST_APPS)/$(APP_ID).desktop"
-# Not every desktop session has /usr/games on its PATH: the games layout's
-# entry names the launcher by its full path.
-ifeq ($(LAYOUT),games)
-	sed -i 's|^Exec=akasztofa|Exec=$(PREFIX)/games/akasztofa|' "$(INST_APPS)/$(APP_ID).desktop"
-endif
-	install -m 644 "$(BUILD)/$(APP_ID).metainfo.xml" "$(INST_META)/$(APP_ID).metainfo.xml"
-	install -m 644 install/akasztofa.6 "$(INST_MAN6)/akasztofa.6"
-	for s in $(ICON_SIZES); do \
-	  install -d "$(INST_ICONS)/$${s}x$${s}/apps" && \
-	  install -m 644 "install/icons/akasztofa-$$s.png" "$(INST_ICONS)/$${s}x$${s}/apps/akasztofa.png" || exit 1; \
-	done
-	for lang in $$(grep -v '^#' po/LINGUAS); do \
-	  install -d "$(INST_LOCALE)/$$lang/LC_MESSAGES" && \
-	  install -m 644 "$(BUILD)/locale/$$lang/LC_MESSAGES/akasztofa.mo" "$(INST_LOCALE)/$$lang/LC_MESSAGES/akasztofa.mo" || exit 1; \
-	done
+	@grep -qx 'AKASZTOFA_LAYOUT:STRING=$(LAYOUT)' "$(BUILD)/CMakeCache.txt" || { echo "make install: $(BUILD)/ is not set up for LAYOUT=$(LAYOUT): run 'make LAYOUT=$(LAYOUT)' first (as yourself, not as root)" >&2; exit 1; }
+	rm -f "$(BUILD)/install_manifest.txt"
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
 
 # The shared folders (share/applications, share/icons/...) stay; so do the
 # players' own folders, which hold their top lists.
@@ -277,8 +249,8 @@ BUILD_DEB ?= build-deb
 # lintian of Debian 12 knows policy only up to 4.6.2 and warns about any newer
 # version: only where lintian's own list of policy releases lacks ours is
 # that one tag left out (an override would be reported unused elsewhere).
-# The AppStream metadata names no homepage until the project has one (README:
-# what a maintainer adds then), which the AppStream 1.0 that lintian runs on
+# The AppStream metadata names no homepage until the project has one
+# (debian/README.source: what a maintainer adds then), which the AppStream 1.0 that lintian runs on
 # Debian 13 warns about as appstream-metadata-validation-failed; the package
 # test validates the metadata itself and lets only that remark pass. That tag
 # is left out where lintian knows it (an override is an error where it does

@@ -40,24 +40,24 @@ struct Cel {
 };
 const Cel celok[] = {
     {"BM_Blit", "blit 800x600, memory to memory", 0, 0},
-    {"BM_NyertesLepes", "win fade step (vegkepernyo_nyert_lepes)", 3, 80},
-    {"BM_VesztesLepes", "loss fade step (vegkepernyo_vesztett_lepes)", 3, 80},
-    {"BM_JatekKeret", "game frame, no click (jatek_lepes)", 20, 80},
-    {"BM_MenuLepes", "main-menu pass (menu_lepes)", 15, 50},
-    {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
-    {"BM_NevmegadasLepes", "name-entry pass (nevmegadas_lepes)", 0, 80},
-    {"BM_NyertesUjra", "win screen at its end, idle", 0, 80},
-    {"BM_JatekUjra", "game frame, idle", 0, 80},
-    {"BM_MenuUjra", "main-menu pass, idle", 0, 50},
-    {"BM_TopfUjra", "top-list pass, idle", 0, 50},
-    {"BM_NevmegadasUjra", "name-entry pass, idle", 0, 80},
+    {"BM_WinFadeStep", "win fade step (vegkepernyo_nyert_lepes)", 3, 80},
+    {"BM_LossFadeStep", "loss fade step (vegkepernyo_vesztett_lepes)", 3, 80},
+    {"BM_GameFrame", "game frame, no click (jatek_lepes)", 20, 80},
+    {"BM_MenuPass", "main-menu pass (menu_lepes)", 15, 50},
+    {"BM_TopListPass", "top-list pass (topf_lepes)", 15, 50},
+    {"BM_NameEntryPass", "name-entry pass (nevmegadas_lepes)", 0, 80},
+    {"BM_WinScreenIdle", "win screen at its end, idle", 0, 80},
+    {"BM_GameFrameIdle", "game frame, idle", 0, 80},
+    {"BM_MenuPassIdle", "main-menu pass, idle", 0, 50},
+    {"BM_TopListPassIdle", "top-list pass, idle", 0, 50},
+    {"BM_NameEntryPassIdle", "name-entry pass, idle", 0, 80},
     {"BM_TextoutHack", "textout_hack at 3.0", 0, 0},
-    {"BM_KepBetoltes", "decode villam1.bmp (kep_betolt)", 0, 0},
-    {"BM_KonyvtarBetoltes", "decode villam1.bmp (load_bitmap)", 0, 0},
-    {"BM_KirajzolasVaratlan", "frame copy, frame unchanged", 0, 0},
-    {"BM_KirajzolasUj", "frame copy, every row changed", 0, 0},
-    {"BM_KirajzolasVaratlan2x", "frame copy at 2x, frame unchanged", 0, 0},
-    {"BM_KirajzolasUj2x", "frame copy at 2x, every row changed", 15, 0},
+    {"BM_DecodeGameLoader", "decode villam1.bmp (kep_betolt)", 0, 0},
+    {"BM_DecodeLibraryLoader", "decode villam1.bmp (load_bitmap)", 0, 0},
+    {"BM_FrameCopyUnchanged", "frame copy, frame unchanged", 0, 0},
+    {"BM_FrameCopyChanged", "frame copy, every row changed", 0, 0},
+    {"BM_FrameCopyUnchanged2x", "frame copy at 2x, frame unchanged", 0, 0},
+    {"BM_FrameCopyChanged2x", "frame copy at 2x, every row changed", 15, 0},
 };
 
 bool van_adat()
@@ -116,24 +116,24 @@ BENCHMARK(BM_Blit);
 
 // The fades cost the same whatever the pixels (a table per channel), so the
 // steps run on from one another without resetting the picture.
-void BM_NyertesLepes(benchmark::State &state)
+void BM_WinFadeStep(benchmark::State &state)
 {
     jatek_kep();
     Vegkep v{};
     menetek(state, false, [&] { vegkepernyo_nyert_lepes(v); });
 }
-BENCHMARK(BM_NyertesLepes);
+BENCHMARK(BM_WinFadeStep);
 
-void BM_VesztesLepes(benchmark::State &state)
+void BM_LossFadeStep(benchmark::State &state)
 {
     jatek_kep();
     Vegkep v{};
     menetek(state, false, [&] { vegkepernyo_vesztett_lepes(v); });
 }
-BENCHMARK(BM_VesztesLepes);
+BENCHMARK(BM_LossFadeStep);
 
 // The win screen once its fade has come to its end (51 steps at most).
-void BM_NyertesUjra(benchmark::State &state)
+void BM_WinScreenIdle(benchmark::State &state)
 {
     jatek_kep();
     Vegkep v{};
@@ -144,7 +144,7 @@ void BM_NyertesUjra(benchmark::State &state)
     if (kepkocka() != vegso)
         state.SkipWithError("the fade had not come to its end");
 }
-BENCHMARK(BM_NyertesUjra);
+BENCHMARK(BM_WinScreenIdle);
 
 void jatek_keret(benchmark::State &state, bool ujra)
 {
@@ -161,10 +161,10 @@ void jatek_keret(benchmark::State &state, bool ujra)
         state.SkipWithError("the frame did not draw an untouched game");
     jatek_vege(j);
 }
-void BM_JatekKeret(benchmark::State &state) { jatek_keret(state, false); }
-BENCHMARK(BM_JatekKeret);
-void BM_JatekUjra(benchmark::State &state) { jatek_keret(state, true); }
-BENCHMARK(BM_JatekUjra);
+void BM_GameFrame(benchmark::State &state) { jatek_keret(state, false); }
+BENCHMARK(BM_GameFrame);
+void BM_GameFrameIdle(benchmark::State &state) { jatek_keret(state, true); }
+BENCHMARK(BM_GameFrameIdle);
 
 void menu_menet(benchmark::State &state, bool ujra)
 {
@@ -177,10 +177,10 @@ void menu_menet(benchmark::State &state, bool ujra)
     menu_vege(m);
     menu = 0;
 }
-void BM_MenuLepes(benchmark::State &state) { menu_menet(state, false); }
-BENCHMARK(BM_MenuLepes);
-void BM_MenuUjra(benchmark::State &state) { menu_menet(state, true); }
-BENCHMARK(BM_MenuUjra);
+void BM_MenuPass(benchmark::State &state) { menu_menet(state, false); }
+BENCHMARK(BM_MenuPass);
+void BM_MenuPassIdle(benchmark::State &state) { menu_menet(state, true); }
+BENCHMARK(BM_MenuPassIdle);
 
 void topf_menet(benchmark::State &state, bool ujra)
 {
@@ -193,10 +193,10 @@ void topf_menet(benchmark::State &state, bool ujra)
     topf_vege(t);
     menu = 0;
 }
-void BM_TopfLepes(benchmark::State &state) { topf_menet(state, false); }
-BENCHMARK(BM_TopfLepes);
-void BM_TopfUjra(benchmark::State &state) { topf_menet(state, true); }
-BENCHMARK(BM_TopfUjra);
+void BM_TopListPass(benchmark::State &state) { topf_menet(state, false); }
+BENCHMARK(BM_TopListPass);
+void BM_TopListPassIdle(benchmark::State &state) { topf_menet(state, true); }
+BENCHMARK(BM_TopListPassIdle);
 
 void nev_menet(benchmark::State &state, bool ujra)
 {
@@ -209,10 +209,10 @@ void nev_menet(benchmark::State &state, bool ujra)
             state.SkipWithError("the name entry stopped");
     });
 }
-void BM_NevmegadasLepes(benchmark::State &state) { nev_menet(state, false); }
-BENCHMARK(BM_NevmegadasLepes);
-void BM_NevmegadasUjra(benchmark::State &state) { nev_menet(state, true); }
-BENCHMARK(BM_NevmegadasUjra);
+void BM_NameEntryPass(benchmark::State &state) { nev_menet(state, false); }
+BENCHMARK(BM_NameEntryPass);
+void BM_NameEntryPassIdle(benchmark::State &state) { nev_menet(state, true); }
+BENCHMARK(BM_NameEntryPassIdle);
 
 void BM_TextoutHack(benchmark::State &state)
 {
@@ -223,7 +223,7 @@ void BM_TextoutHack(benchmark::State &state)
 BENCHMARK(BM_TextoutHack);
 
 // A full-screen picture through the game's loader, and through the library's.
-void BM_KepBetoltes(benchmark::State &state)
+void BM_DecodeGameLoader(benchmark::State &state)
 {
     for (auto _ : state) {
         BITMAP *k = kep_betolt("villam1.bmp");
@@ -232,9 +232,9 @@ void BM_KepBetoltes(benchmark::State &state)
         kep_elenged(k);
     }
 }
-BENCHMARK(BM_KepBetoltes);
+BENCHMARK(BM_DecodeGameLoader);
 
-void BM_KonyvtarBetoltes(benchmark::State &state)
+void BM_DecodeLibraryLoader(benchmark::State &state)
 {
     for (auto _ : state) {
         BITMAP *k = load_bitmap("Data/villam1.bmp", nullptr);
@@ -244,20 +244,20 @@ void BM_KonyvtarBetoltes(benchmark::State &state)
             destroy_bitmap(k);
     }
 }
-BENCHMARK(BM_KonyvtarBetoltes);
+BENCHMARK(BM_DecodeLibraryLoader);
 
 // The frame copy when the screen already holds the frame (an idle screen),
 // and when every row differs (each copy follows a change of the whole frame).
-void BM_KirajzolasVaratlan(benchmark::State &state)
+void BM_FrameCopyUnchanged(benchmark::State &state)
 {
     jatek_kep();
     vscreen_kirajzol();
     for (auto _ : state)
         vscreen_kirajzol();
 }
-BENCHMARK(BM_KirajzolasVaratlan);
+BENCHMARK(BM_FrameCopyUnchanged);
 
-void BM_KirajzolasUj(benchmark::State &state)
+void BM_FrameCopyChanged(benchmark::State &state)
 {
     jatek_kep();
     for (auto _ : state) {
@@ -267,7 +267,7 @@ void BM_KirajzolasUj(benchmark::State &state)
         vscreen_kirajzol();
     }
 }
-BENCHMARK(BM_KirajzolasUj);
+BENCHMARK(BM_FrameCopyChanged);
 
 // The same at --scale 2: a 1600x1200 memory bitmap stands in for the window,
 // and the copy enlarges the rows it copies into it.
@@ -290,7 +290,7 @@ void ketszeres(benchmark::State &state, F f)
     destroy_bitmap(ablak);
 }
 
-void BM_KirajzolasVaratlan2x(benchmark::State &state)
+void BM_FrameCopyUnchanged2x(benchmark::State &state)
 {
     jatek_kep();
     ketszeres(state, [&] {
@@ -299,9 +299,9 @@ void BM_KirajzolasVaratlan2x(benchmark::State &state)
             vscreen_kirajzol();
     });
 }
-BENCHMARK(BM_KirajzolasVaratlan2x);
+BENCHMARK(BM_FrameCopyUnchanged2x);
 
-void BM_KirajzolasUj2x(benchmark::State &state)
+void BM_FrameCopyChanged2x(benchmark::State &state)
 {
     jatek_kep();
     ketszeres(state, [&] {
@@ -313,7 +313,7 @@ void BM_KirajzolasUj2x(benchmark::State &state)
         }
     });
 }
-BENCHMARK(BM_KirajzolasUj2x);
+BENCHMARK(BM_FrameCopyChanged2x);
 
 // ---- The report -------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# `make install` into a staging folder, the installed launcher started from an
-# unrelated folder on a private virtual X server, and `make uninstall`.
+# `make install` (cmake --install) into a staging folder, the installed
+# launcher started from an unrelated folder on a private virtual X server,
+# and `make uninstall`; then the same in the games layout.
 #
 #   tests/install/install_test.sh SOURCE_DIR
 #
@@ -41,10 +42,48 @@ ok "make install before a build: one line, nothing built or installed"
 mk build BUILD="$build" >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log" >&2; fail "make build"; }
 mk install BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "make install"; }
-! grep -Eq 'cmake|apt-get|Installing' "$tmp/install.log" || fail "make install built or installed packages: $(cat "$tmp/install.log")"
+# (cmake --install says "-- Installing: FILE"; the package installer "Installing: PACKAGES")
+! grep -Eq 'apt-get|^Installing:|Configuring|Building|Linking' "$tmp/install.log" ||
+    fail "make install built or installed packages: $(cat "$tmp/install.log")"
 cmp -s "$build/akasztofa" "$root/lib/akasztofa/akasztofa" || fail "the installed program is not the one built"
 [ -x "$root/lib/akasztofa/akasztofa" ] || fail "the installed program is not executable"
 ok "the built program is installed, without a build or a package install"
+
+# Every file, with its mode, that the tree says an install holds: LAYOUT PREFIX.
+expected_files() {
+    local sub="" bin=bin f s lang
+    if [ "$1" = games ]; then sub=games/ bin=games; fi
+    {
+        echo "$2/$bin/akasztofa 755"
+        echo "$2/lib/${sub}akasztofa/akasztofa 755"
+        for f in "$src"/game/Data/*.bmp; do echo "$2/share/${sub}akasztofa/Data/${f##*/} 644"; done
+        echo "$2/share/${sub}akasztofa/szavak.txt 644"
+        echo "$2/share/${sub}akasztofa/top.top 644"
+        echo "$2/share/applications/io.github.akasztofa.desktop 644"
+        echo "$2/share/metainfo/io.github.akasztofa.metainfo.xml 644"
+        echo "$2/share/man/man6/akasztofa.6 644"
+        for s in 16 32 48 64 128 256; do echo "$2/share/icons/hicolor/${s}x$s/apps/akasztofa.png 644"; done
+        for lang in $(grep -v '^#' "$src/po/LINGUAS"); do echo "$2/share/locale/$lang/LC_MESSAGES/akasztofa.mo 644"; done
+    } | sort
+}
+# The files under a staging folder with their modes; every folder must be 755.
+check_staged() {
+    diff <(expected_files "$2" "$3") <(cd "$1" && find . ! -type d -printf '%P %m\n' | sort) >"$tmp/files.diff" ||
+        fail "the $2 layout's files or modes are not the expected ones: $(cat "$tmp/files.diff")"
+    [ -z "$(find "$1" -type d ! -perm 755)" ] || fail "folders not 755: $(find "$1" -type d ! -perm 755)"
+}
+check_staged "$stage" plain usr
+ok "every expected file in the plain layout, with its mode, and nothing else"
+
+# The layout is the build folder's: another one is refused, in one line, before anything is put down.
+if mk install BUILD="$build" DESTDIR="$tmp/other" PREFIX=/usr LAYOUT=games >"$tmp/other.log" 2>&1; then
+    fail "make install LAYOUT=games went on with a build for the plain layout"
+fi
+said=$(grep -v '^make\(\[[0-9]*\]\)\?: \*\*\*' "$tmp/other.log" || true)
+[ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && [[ $said == *"make LAYOUT=games"* ]] ||
+    fail "make install LAYOUT=games on a plain build said: $(cat "$tmp/other.log")"
+[ ! -e "$tmp/other" ] || fail "make install put files down for the wrong layout"
+ok "make install for another layout than the build's: one line, nothing installed"
 
 cmp -s "$build/locale/hu/LC_MESSAGES/akasztofa.mo" "$root/share/locale/hu/LC_MESSAGES/akasztofa.mo" ||
     fail "the Hungarian catalogue is not installed"
@@ -161,3 +200,29 @@ left=$(find "$stage" ! -type d)
 [ -z "$left" ] || fail "make uninstall left: $left"
 cmp -s "$player/top.top" "$tmp/player.top" || fail "make uninstall touched the player's top list"
 ok "uninstall removed every installed file and kept the player's folder"
+
+# ---- the games layout -------------------------------------------------------
+
+# Setting the build folder up for it rebuilds nothing; an installer's umask
+# of 077 still makes every folder 755 (the players must read the game).
+mk build BUILD="$build" LAYOUT=games >"$tmp/build-games.log" 2>&1 || { cat "$tmp/build-games.log" >&2; fail "make build LAYOUT=games"; }
+! grep -Eq 'Building|Linking' "$tmp/build-games.log" || fail "make LAYOUT=games rebuilt: $(cat "$tmp/build-games.log")"
+games="$tmp/games stage"
+(umask 077 && mk install BUILD="$build" DESTDIR="$games" PREFIX=/usr LAYOUT=games) >"$tmp/install-games.log" 2>&1 ||
+    { cat "$tmp/install-games.log" >&2; fail "make install LAYOUT=games"; }
+check_staged "$games" games usr
+cmp -s "$build/akasztofa" "$games/usr/lib/games/akasztofa/akasztofa" || fail "the games layout's program is not the one built"
+ok "every expected file in the games layout, with its mode, and nothing else; the program the same"
+# Not every session has /usr/games on its PATH: the entry names the launcher in full.
+[ "$(sed -n 's/^Exec=//p' "$games/usr/share/applications/io.github.akasztofa.desktop")" = /usr/games/akasztofa ] ||
+    fail "the games layout's desktop entry runs '$(sed -n 's/^Exec=//p' "$games/usr/share/applications/io.github.akasztofa.desktop")'"
+diff <(grep -v '^Exec=' "$src/install/io.github.akasztofa.desktop") \
+    <(grep -v '^Exec=' "$games/usr/share/applications/io.github.akasztofa.desktop") >/dev/null ||
+    fail "the games layout's desktop entry differs from install/'s in more than its Exec line"
+ok "the games layout's desktop entry starts /usr/games/akasztofa and is otherwise the shipped one"
+
+mk uninstall DESTDIR="$games" PREFIX=/usr LAYOUT=games >"$tmp/uninstall-games.log" 2>&1 ||
+    { cat "$tmp/uninstall-games.log" >&2; fail "make uninstall LAYOUT=games"; }
+left=$(find "$games" ! -type d)
+[ -z "$left" ] || fail "make uninstall LAYOUT=games left: $left"
+ok "uninstall removed every file of the games layout"

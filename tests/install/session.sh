@@ -24,8 +24,8 @@ fail() {
 ok() { echo "ok: $*"; }
 
 # The option for appstreamcli validate that makes AppStream 1.0's warning about
-# the missing homepage a remark: the project has no public home yet (README.md
-# says where a maintainer adds one). AppStream before 1.0 has no such tag.
+# the missing homepage a remark: the project has no public home yet
+# (debian/README.source says where a maintainer adds one). AppStream before 1.0 has no such tag.
 appstream_homepage_override() {
     case "$(appstreamcli --version)" in
     *"version: 0."*) ;;
