@@ -4,6 +4,7 @@
 // top.top (the game's own files), as the game does.
 #include "allegro_nodisplay.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "kep.h"
 #include "betu.h"
 #include "vegkepernyo.h"
@@ -42,7 +43,7 @@ const Cel celok[] = {
     {"BM_Blit", "blit 800x600, memory to memory", 0, 0},
     {"BM_NyertesLepes", "win fade step (vegkepernyo_nyert_lepes)", 3, 80},
     {"BM_VesztesLepes", "loss fade step (vegkepernyo_vesztett_lepes)", 3, 80},
-    {"BM_JatekKeret", "game frame, no click (jatek_lepes)", 20, 80},
+    {"BM_JatekLepes", "game frame, no click (jatek_lepes)", 20, 80},
     {"BM_MenuLepes", "main-menu pass (menu_lepes)", 15, 50},
     {"BM_TopfLepes", "top-list pass (topf_lepes)", 15, 50},
     {"BM_NevmegadasLepes", "name-entry pass (nevmegadas_lepes)", 0, 80},
@@ -99,7 +100,7 @@ void menetek(benchmark::State &state, bool ujra, F lepes)
     lepes(); // the first frame, composed
     for (auto _ : state) {
         if (!ujra)
-            kepernyo_erintve();
+            kocka_erintve();
         lepes();
     }
 }
@@ -119,7 +120,7 @@ BENCHMARK(BM_Blit);
 void BM_NyertesLepes(benchmark::State &state)
 {
     jatek_kep();
-    Vegkep v{};
+    Vegkepernyo v{};
     menetek(state, false, [&] { vegkepernyo_nyert_lepes(v); });
 }
 BENCHMARK(BM_NyertesLepes);
@@ -127,7 +128,7 @@ BENCHMARK(BM_NyertesLepes);
 void BM_VesztesLepes(benchmark::State &state)
 {
     jatek_kep();
-    Vegkep v{};
+    Vegkepernyo v{};
     menetek(state, false, [&] { vegkepernyo_vesztett_lepes(v); });
 }
 BENCHMARK(BM_VesztesLepes);
@@ -136,17 +137,17 @@ BENCHMARK(BM_VesztesLepes);
 void BM_NyertesUjra(benchmark::State &state)
 {
     jatek_kep();
-    Vegkep v{};
+    Vegkepernyo v{};
     for (int n = 0; n < 60; n++)
         vegkepernyo_nyert_lepes(v);
-    const unsigned long vegso = kepkocka();
+    const unsigned long vegso = kocka_szam();
     menetek(state, true, [&] { vegkepernyo_nyert_lepes(v); });
-    if (kepkocka() != vegso)
+    if (kocka_szam() != vegso)
         state.SkipWithError("the fade had not come to its end");
 }
 BENCHMARK(BM_NyertesUjra);
 
-void jatek_keret(benchmark::State &state, bool ujra)
+void jatek_menet(benchmark::State &state, bool ujra)
 {
     Jatek j{};
     jatek_kezdes(j);
@@ -161,9 +162,9 @@ void jatek_keret(benchmark::State &state, bool ujra)
         state.SkipWithError("the frame did not draw an untouched game");
     jatek_vege(j);
 }
-void BM_JatekKeret(benchmark::State &state) { jatek_keret(state, false); }
-BENCHMARK(BM_JatekKeret);
-void BM_JatekUjra(benchmark::State &state) { jatek_keret(state, true); }
+void BM_JatekLepes(benchmark::State &state) { jatek_menet(state, false); }
+BENCHMARK(BM_JatekLepes);
+void BM_JatekUjra(benchmark::State &state) { jatek_menet(state, true); }
 BENCHMARK(BM_JatekUjra);
 
 void menu_menet(benchmark::State &state, bool ujra)
@@ -251,9 +252,9 @@ BENCHMARK(BM_KonyvtarBetoltes);
 void BM_KirajzolasVaratlan(benchmark::State &state)
 {
     jatek_kep();
-    vscreen_kirajzol();
+    kocka_kirajzol();
     for (auto _ : state)
-        vscreen_kirajzol();
+        kocka_kirajzol();
 }
 BENCHMARK(BM_KirajzolasVaratlan);
 
@@ -264,7 +265,7 @@ void BM_KirajzolasUj(benchmark::State &state)
         state.PauseTiming();
         clear_bitmap(screen);
         state.ResumeTiming();
-        vscreen_kirajzol();
+        kocka_kirajzol();
     }
 }
 BENCHMARK(BM_KirajzolasUj);
@@ -281,11 +282,11 @@ void ketszeres(benchmark::State &state, F f)
         return;
     }
     screen = ablak;
-    if (grafika_nagyitas_be(2))
+    if (kocka_nagyitas_be(2))
         f();
     else
         state.SkipWithError("the scale did not take");
-    grafika_nagyitas_be(1);
+    kocka_nagyitas_be(1);
     screen = regi;
     destroy_bitmap(ablak);
 }
@@ -294,9 +295,9 @@ void BM_KirajzolasVaratlan2x(benchmark::State &state)
 {
     jatek_kep();
     ketszeres(state, [&] {
-        vscreen_kirajzol();
+        kocka_kirajzol();
         for (auto _ : state)
-            vscreen_kirajzol();
+            kocka_kirajzol();
     });
 }
 BENCHMARK(BM_KirajzolasVaratlan2x);
@@ -307,9 +308,9 @@ void BM_KirajzolasUj2x(benchmark::State &state)
     ketszeres(state, [&] {
         for (auto _ : state) {
             state.PauseTiming();
-            clear_bitmap(kepernyo());
+            clear_bitmap(kocka_kepernyo());
             state.ResumeTiming();
-            vscreen_kirajzol();
+            kocka_kirajzol();
         }
     });
 }

@@ -9,7 +9,7 @@
 
 #include <allegro.h>
 
-// 1 (the default) up to the largest --scale; set by grafika_nagyitas_be
+// 1 (the default) up to the largest --scale; set by kocka_nagyitas_be
 // before the window shows its first frame.
 extern int nagyitas;
 

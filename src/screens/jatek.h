@@ -5,6 +5,7 @@
 #define AKASZTOFA_SCREEN_GAME_H
 
 #include "betu.h"
+#include "kocka.h"
 #include "nevmegadas.h"
 #include "szolista.h"
 
@@ -22,7 +23,8 @@ enum Vegjatek { FOLYIK, NYERT, VESZTETT }; // how the latest frame left the game
 
 // What a game frame shows besides the background and the word, which stay
 // the same all game: a frame with the same of these is the same frame.
-struct JatekKep {
+struct JatekTartalom {
+    unsigned long ember;     // the stage picture (kep_sorszam)
     int px, py;              // the pointer, for the hovered key
     int allapot[BETU_DB];    // every key's state
     int felfedve[SZO_MERET]; // tomb: the revealed letters
@@ -44,8 +46,7 @@ struct Jatek {
     bool rogzitve;     // the result has been recorded (once per game)
     bool elengedve;    // no-word message: the button was free since it appeared
     Nev nev;
-    JatekKep rajzolt;    // what the last composed frame showed,
-    unsigned long kocka; // and its number (kepkocka)
+    Kocka<JatekTartalom> kocka; // the frame the last composing pass showed
 };
 
 // Set-up: fresh state, background, timers, keyboard, word and its ends revealed.

@@ -2,6 +2,7 @@
 
 #include "gomb.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "eger.h"
 #include "kep.h"
 #include "jatek.h"
@@ -34,20 +35,20 @@ void menu_kezdes(Menu &m)
     hatter_osszerak(m);
     idozito(menuf, MENU_PERIODUS);
     m.kilep = 0;
-    m.kocka = 0;
+    m.kocka = {};
     eger_mutat();
     eger_torol();
 }
 
 MenuValasz menu_lepes(Menu &m)
 {
-    // Each picture is refreshed, whatever the others did.
-    bool uj = gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
-    uj = gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp") || uj;
-    uj = gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp") || uj;
+    gomb_kep(m.start, START_GOMB, "start1.bmp", "start2.bmp");
+    gomb_kep(m.top, TOP_GOMB, "top101.bmp", "top102.bmp");
+    gomb_kep(m.exit, EXIT_GOMB, "exit1.bmp", "exit2.bmp");
 
     // The background is decoded once at set-up: only the buttons can change the frame.
-    kocka_mutat(m.kocka, !uj, [&] {
+    const MenuTartalom most{kep_sorszam(m.start), kep_sorszam(m.top), kep_sorszam(m.exit)};
+    kocka_mutat(m.kocka, most, [&] {
         if (m.hatter)
             blit(m.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         if (m.hatter2)

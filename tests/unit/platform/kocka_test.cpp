@@ -4,6 +4,7 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "szoveg.h"
 
 #include <functional>
@@ -41,16 +42,16 @@ TEST_F(FrameCopy, TheScreenShowsTheFrameAfterIt)
     // A frame with something in every row, so a row left out shows.
     for (int y = 0; y < 600; y++)
         hline(vscreen, 0, y, 799, makecol(y % 256, (3 * y) % 256, 100));
-    vscreen_kirajzol();
+    kocka_kirajzol();
     ASSERT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600));
     for (const Case &c : cases) {
         c.change();
-        vscreen_kirajzol();
+        kocka_kirajzol();
         EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600)) << c.label;
     }
     // And a new frame that differs from the screen in one pixel of its last row.
     putpixel(vscreen, 799, 599, red);
-    vscreen_kirajzol();
+    kocka_kirajzol();
     EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600));
 }
 
@@ -58,13 +59,13 @@ TEST(FrameNumber, ChangesOnlyForAnotherFrame)
 {
     ASSERT_NE(vscreen, nullptr);
     clear_to_color(vscreen, makecol(50, 60, 70));
-    const unsigned long first = vscreen_kirajzol();
-    EXPECT_EQ(kepkocka(), first);
-    EXPECT_EQ(vscreen_kirajzol(), first) << "the same pixels again";
+    const unsigned long first = kocka_kirajzol();
+    EXPECT_EQ(kocka_szam(), first);
+    EXPECT_EQ(kocka_kirajzol(), first) << "the same pixels again";
     putpixel(vscreen, 799, 599, makecol(1, 1, 1));
-    const unsigned long second = vscreen_kirajzol();
+    const unsigned long second = kocka_kirajzol();
     EXPECT_NE(second, first) << "one pixel of the last row";
-    kepernyo_erintve();
-    EXPECT_NE(kepkocka(), second);
-    EXPECT_EQ(vscreen_kirajzol(), kepkocka()) << "a copy of the same pixels after a touch";
+    kocka_erintve();
+    EXPECT_NE(kocka_szam(), second);
+    EXPECT_EQ(kocka_kirajzol(), kocka_szam()) << "a copy of the same pixels after a touch";
 }
