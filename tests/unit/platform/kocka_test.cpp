@@ -1,12 +1,13 @@
 // The frame copy: whatever the screen held before, it holds the frame after;
-// and the frame's number, which tells a screen whether the frame it shows is
-// still the one it drew.
+// the frame's number, which tells a screen whether the frame it shows is
+// still the one it drew; and the frame step that shows it again.
 #include "allegro_fixture.h"
 
 #include "grafika.h"
 #include "kocka.h"
 #include "szoveg.h"
 
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -68,4 +69,52 @@ TEST(FrameNumber, ChangesOnlyForAnotherFrame)
     kocka_erintve();
     EXPECT_NE(kocka_szam(), second);
     EXPECT_EQ(kocka_kirajzol(), kocka_szam()) << "a copy of the same pixels after a touch";
+}
+
+// The frame step every screen's pass takes: a pass composes when its record
+// differs from the one noted, or when another frame was shown in between;
+// otherwise it shows the noted frame again, and draws nothing.
+TEST_F(FrameCopy, TheFrameStepComposesOnlyForAChange)
+{
+    struct Record {
+        int colour;
+        int picture;
+    };
+    struct Case {
+        const char *label;
+        Record record;
+        std::function<void()> between;
+        bool composes;
+    };
+    const int red = makecol(255, 0, 0), blue = makecol(0, 0, 255);
+    const Case cases[] = {
+        {"the first pass", {red, 1}, [] {}, true},
+        {"the same record", {red, 1}, [] {}, false},
+        {"the same record again", {red, 1}, [] {}, false},
+        {"one field changed", {blue, 1}, [] {}, true},
+        {"the other field changed", {blue, 2}, [] {}, true},
+        {"another frame shown in between", {blue, 2}, [] {
+             clear_to_color(vscreen, makecol(9, 9, 9));
+             kocka_kirajzol();
+         }, true},
+        {"drawn straight on the window", {blue, 2}, [] { kocka_erintve(); }, true},
+        {"nothing since", {blue, 2}, [] {}, false},
+        {"back to an earlier record", {red, 1}, [] {}, true},
+    };
+    Kocka<Record> noted{};
+    for (const Case &c : cases) {
+        c.between();
+        int drawn = 0;
+        const bool composed = kocka_mutat(noted, c.record, [&] {
+            drawn++;
+            clear_to_color(vscreen, c.record.colour);
+            putpixel(vscreen, 0, 0, c.record.picture);
+        });
+        EXPECT_EQ(composed, c.composes) << c.label;
+        EXPECT_EQ(drawn, c.composes ? 1 : 0) << c.label;
+        EXPECT_EQ(noted.szam, kocka_szam()) << c.label << ": the frame shown is the one noted";
+        EXPECT_EQ(std::memcmp(&noted.tartalom, &c.record, sizeof c.record), 0) << c.label;
+        EXPECT_EQ(getpixel(screen, 400, 300), c.record.colour) << c.label;
+        EXPECT_TRUE(same_pixels(screen, vscreen, 0, 0, 800, 600)) << c.label;
+    }
 }
