@@ -4,6 +4,9 @@
 #include "kocka.h"
 #include "idozito.h"
 
+// No caller reads the result and the colour does nothing, yet both stay:
+// the signature follows the library's textout calls, so that every call
+// reads like the textout_ex beside it.
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)
 {

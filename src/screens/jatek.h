@@ -1,6 +1,6 @@
-// One game: the frame with its click pass, score and stage picture; then the
-// win or loss screen, and after a win the name entry and the top-list
-// update. Started by the main menu's Start button; paced by `counter`.
+// One game `play`: the frame with its click pass, score and stage picture;
+// then the win or loss screen, and after a win the name entry and the
+// top-list update. Run by the main menu's Start button; paced by `counter`.
 #ifndef AKASZTOFA_SCREEN_GAME_H
 #define AKASZTOFA_SCREEN_GAME_H
 
@@ -11,7 +11,7 @@
 
 #include <allegro.h>
 
-constexpr int ELETEK = 8;   // the eighth wrong guess loses
+constexpr int ELETEK = 8;   // wrong guesses that lose the game
 constexpr int JO_PONT = 50; // score for a correct key
 
 // Screen places of the game: the stage picture (and its size), the score, the prompt.
@@ -51,13 +51,12 @@ struct Jatek {
 
 // Set-up: fresh state, background, timers, keyboard, word and its ends revealed.
 void jatek_kezdes(Jatek &j);
-// One pass: the clicks, a whole frame up to its copy to the screen (or the
-// same frame shown again when nothing in it changed) and the win and loss
-// tests; or, when the word list gave no word, the message screen.
+// One pass: the clicks, the frame (shown again when nothing in it changed),
+// the win and loss tests; with no word from the list, the message screen.
 void jatek_lepes(Jatek &j);
-// One turn of the loop: on a pending tick the pass, the end screen it calls
-// for, and the tick's decrement; then, on every turn, the record of a win
-// and, unless the game is over, the wait for the next tick (--low-power only).
+// One turn: on a pending tick the pass, the end screen it calls for and the
+// decrement; then the record of a win, and until the game is over the wait
+// for the next tick (--low-power only).
 void jatek_kor(Jatek &j);
 // Tear-down: releases the game's pictures (the key pictures stay for the next game).
 void jatek_vege(Jatek &j);
