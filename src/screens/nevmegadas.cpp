@@ -72,7 +72,7 @@ bool nevmegadas_lepes(Nevbevitel &n)
     std::memcpy(most.nev, n.nev, std::strlen(n.nev));
     kocka_mutat(n.kocka, most, [&] {
         clear_bitmap(vscreen);
-        // The box holds 21 characters of the 8-pixel font, with 4 pixels round them.
+        // The box holds NEV_MAX + 1 characters of the 8-pixel font, with 4 pixels round them.
         rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, feher());
         textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, feher(), -1);
         textprintf_ex(vscreen, font, NEV_X, NEV_Y, feher(), -1, "%s", n.nev);
