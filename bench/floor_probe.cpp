@@ -11,6 +11,7 @@
 //       game); all: the four ticks, as after a game and the top list.
 #include "eger.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "idozito.h"
 
 #include <cstdio>
@@ -38,7 +39,7 @@ int main(int argc, char **argv)
     }
     eger_mutat();
     clear_bitmap(vscreen);
-    vscreen_kirajzol();
+    kocka_kirajzol();
     // Only sleeping: the counters run on, nobody reads them.
     timespec t{static_cast<time_t>(mp), static_cast<long>((mp - static_cast<time_t>(mp)) * 1e9)};
     while (nanosleep(&t, &t) != 0 && !bezaras) // on a signal, the rest of the time

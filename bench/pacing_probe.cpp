@@ -175,7 +175,7 @@ int main(int argc, char **argv)
     jatek_kezdes(j);
     Nevbevitel nev{};
     nevmegadas_kezdes(nev);
-    Vegkep veg{};
+    Vegkepernyo veg{};
     vegkepernyo_kezdes(veg);
     Menu m{};
     menu_kezdes(m);

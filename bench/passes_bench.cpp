@@ -4,6 +4,7 @@
 // top.top (the game's own files), as the game does.
 #include "allegro_nodisplay.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "kep.h"
 #include "betu.h"
 #include "vegkepernyo.h"
@@ -99,7 +100,7 @@ void menetek(benchmark::State &state, bool ujra, F lepes)
     lepes(); // the first frame, composed
     for (auto _ : state) {
         if (!ujra)
-            kepernyo_erintve();
+            kocka_erintve();
         lepes();
     }
 }
@@ -119,7 +120,7 @@ BENCHMARK(BM_Blit);
 void BM_WinFadeStep(benchmark::State &state)
 {
     jatek_kep();
-    Vegkep v{};
+    Vegkepernyo v{};
     menetek(state, false, [&] { vegkepernyo_nyert_lepes(v); });
 }
 BENCHMARK(BM_WinFadeStep);
@@ -127,7 +128,7 @@ BENCHMARK(BM_WinFadeStep);
 void BM_LossFadeStep(benchmark::State &state)
 {
     jatek_kep();
-    Vegkep v{};
+    Vegkepernyo v{};
     menetek(state, false, [&] { vegkepernyo_vesztett_lepes(v); });
 }
 BENCHMARK(BM_LossFadeStep);
@@ -136,17 +137,17 @@ BENCHMARK(BM_LossFadeStep);
 void BM_WinScreenIdle(benchmark::State &state)
 {
     jatek_kep();
-    Vegkep v{};
+    Vegkepernyo v{};
     for (int n = 0; n < 60; n++)
         vegkepernyo_nyert_lepes(v);
-    const unsigned long vegso = kepkocka();
+    const unsigned long vegso = kocka_szam();
     menetek(state, true, [&] { vegkepernyo_nyert_lepes(v); });
-    if (kepkocka() != vegso)
+    if (kocka_szam() != vegso)
         state.SkipWithError("the fade had not come to its end");
 }
 BENCHMARK(BM_WinScreenIdle);
 
-void jatek_keret(benchmark::State &state, bool ujra)
+void jatek_menet(benchmark::State &state, bool ujra)
 {
     Jatek j{};
     jatek_kezdes(j);
@@ -251,9 +252,9 @@ BENCHMARK(BM_DecodeLibraryLoader);
 void BM_FrameCopyUnchanged(benchmark::State &state)
 {
     jatek_kep();
-    vscreen_kirajzol();
+    kocka_kirajzol();
     for (auto _ : state)
-        vscreen_kirajzol();
+        kocka_kirajzol();
 }
 BENCHMARK(BM_FrameCopyUnchanged);
 
@@ -264,7 +265,7 @@ void BM_FrameCopyChanged(benchmark::State &state)
         state.PauseTiming();
         clear_bitmap(screen);
         state.ResumeTiming();
-        vscreen_kirajzol();
+        kocka_kirajzol();
     }
 }
 BENCHMARK(BM_FrameCopyChanged);
@@ -281,11 +282,11 @@ void ketszeres(benchmark::State &state, F f)
         return;
     }
     screen = ablak;
-    if (grafika_nagyitas_be(2))
+    if (kocka_nagyitas_be(2))
         f();
     else
         state.SkipWithError("the scale did not take");
-    grafika_nagyitas_be(1);
+    kocka_nagyitas_be(1);
     screen = regi;
     destroy_bitmap(ablak);
 }
@@ -294,9 +295,9 @@ void BM_FrameCopyUnchanged2x(benchmark::State &state)
 {
     jatek_kep();
     ketszeres(state, [&] {
-        vscreen_kirajzol();
+        kocka_kirajzol();
         for (auto _ : state)
-            vscreen_kirajzol();
+            kocka_kirajzol();
     });
 }
 BENCHMARK(BM_FrameCopyUnchanged2x);
@@ -307,9 +308,9 @@ void BM_FrameCopyChanged2x(benchmark::State &state)
     ketszeres(state, [&] {
         for (auto _ : state) {
             state.PauseTiming();
-            clear_bitmap(kepernyo());
+            clear_bitmap(kocka_kepernyo());
             state.ResumeTiming();
-            vscreen_kirajzol();
+            kocka_kirajzol();
         }
     });
 }

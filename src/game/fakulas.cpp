@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-// A channel rises by 5 while it stays at or below 254, falls by 5 while it stays above 0.
-static int fel(int c) { return c + FAKULAS_LEPES <= 254 ? c + FAKULAS_LEPES : c; }
+// The channel rules of fakulas_feherre and fakulas_feketere.
+static int fel(int c) { return c + FAKULAS_LEPES <= FAKULAS_FELSO ? c + FAKULAS_LEPES : c; }
 static int le(int c) { return c - FAKULAS_LEPES > 0 ? c - FAKULAS_LEPES : c; }
 
 // Thirty-two bytes of a row at once, each by the rule of fel or le: on
@@ -38,7 +38,7 @@ using Bajtok = uint8_t __attribute__((vector_size(32)));
 #define FAKULAS_KLONOK
 #endif
 // As fel and le say.
-constexpr uint8_t LEPES8 = FAKULAS_LEPES, FELSO = 254 - FAKULAS_LEPES, ALSO = 1 + FAKULAS_LEPES;
+constexpr uint8_t LEPES8 = FAKULAS_LEPES, FELSO = FAKULAS_FELSO - FAKULAS_LEPES, ALSO = 1 + FAKULAS_LEPES;
 
 // The first n / 8 * 8 pixels of a row, up (fel) or down (le), the channel
 // bytes given by `maszk`; returns how many it did.

@@ -16,8 +16,8 @@ constexpr int SZO_SOR_Y = 85;
 // repeats) revealed and their keys used.
 void initszo();
 
-// Reveals every interior occurrence of the letter of key k (0-25), with
-// "Jo valasz." on the screen and a pause per occurrence (szoveg_tipp).
+// Reveals every interior occurrence of the letter of key k (below
+// SIMA_BETUK), with "Jo valasz." and its pause per occurrence (szoveg_tipp).
 // Returns 1 when the letter was found, else 0.
 int kereses(int k);
 

@@ -1,8 +1,12 @@
 #include "szoveg.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "idozito.h"
 
+// No caller reads the result and the colour does nothing, yet both stay:
+// the signature follows the library's textout calls, so that every call
+// reads like the textout_ex beside it.
 int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const char *msg,
                  int color)
 {
@@ -25,8 +29,8 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 void szoveg_tipp(const char *msg)
 {
     // On the visible screen, over the last frame shown: the back buffer is mid-frame.
-    textout_hack(kepernyo(), font, TIPP_X, TIPP_Y, TIPP_NAGYITAS, msg, feher());
-    kepernyo_mutat(TIPP_Y, static_cast<int>(text_height(font) * TIPP_NAGYITAS));
-    kepernyo_erintve(); // the next frame covers it
+    textout_hack(kocka_kepernyo(), font, TIPP_X, TIPP_Y, TIPP_NAGYITAS, msg, feher());
+    kocka_kepernyo_mutat(TIPP_Y, static_cast<int>(text_height(font) * TIPP_NAGYITAS));
+    kocka_erintve(); // the next frame covers it
     idozito_szunet(TIPP_SZUNET_MS);
 }

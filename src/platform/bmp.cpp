@@ -11,9 +11,15 @@
 
 #include <unistd.h>
 
-constexpr std::int64_t KEP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
-constexpr std::int64_t KEP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
-constexpr std::size_t OLVASO_PUFFER = 64 * 1024;     // bytes read from a picture file at a time
+// The library's BMP reader trusts the header: a width x height whose byte
+// count wraps round an int, or run lengths past the row, make it write
+// outside the bitmap. So a picture's header is checked first against the
+// bounds below and the file's real length, and only then is the same open
+// file decoded. BMP_MAX_OLDAL: a 4096 x 4096 picture takes most of a second.
+
+constexpr std::int64_t BMP_MAX_PIXELBAJT = 64LL * 1024 * 1024; // the pixel data in the file
+constexpr std::int64_t BMP_MAX_ELTOLAS = 64 * 1024; // where the pixels start: headers and palette
+constexpr std::size_t BMP_PUFFER = 64 * 1024;     // bytes read from a picture file at a time
 
 static std::uint32_t le32(const unsigned char *p)
 {
@@ -56,10 +62,10 @@ const char *bmp_hiba(const std::vector<unsigned char> &fajl, BmpFejlec *f)
     if (tomorites != 0 && !(tomorites == 3 && (bitek == 16 || bitek == 32)))
         return _("compressed picture");
     const std::int64_t sor = (w * bitek + 31) / 32 * 4;
-    if (sor * h > KEP_MAX_PIXELBAJT)
+    if (sor * h > BMP_MAX_PIXELBAJT)
         return _("too many pixels");
     const std::int64_t kezdet = le32(b + 10);
-    if (kezdet < 14 + static_cast<std::int64_t>(fejmeret) || kezdet > KEP_MAX_ELTOLAS)
+    if (kezdet < 14 + static_cast<std::int64_t>(fejmeret) || kezdet > BMP_MAX_ELTOLAS)
         return _("bad offset of the pixel data");
     // The library takes the palette to be everything between the header and
     // the pixels; an index past its end would read a colour never written.
@@ -88,7 +94,7 @@ static BITMAP *bmp24_dekodol(int fd, const BmpFejlec &f)
     if (!kep)
         return nullptr;
     const std::size_t sor = (static_cast<std::size_t>(f.w) * 3 + 3) / 4 * 4;
-    const std::size_t egyszerre = std::max<std::size_t>(1, OLVASO_PUFFER / sor); // rows per read
+    const std::size_t egyszerre = std::max<std::size_t>(1, BMP_PUFFER / sor); // rows per read
     const auto puffer = std::make_unique<unsigned char[]>(sor * egyszerre);
     for (int y = f.h - 1; y >= 0;) {
         const std::size_t n = std::min<std::size_t>(egyszerre, static_cast<std::size_t>(y) + 1);
@@ -111,13 +117,13 @@ static BITMAP *bmp24_dekodol(int fd, const BmpFejlec &f)
 // The checked file as the library's file interface reads it: straight from
 // the open descriptor through a buffer of our own, and never past the end
 // of the pixels that the header promised.
-struct Olvaso {
+struct BmpForras {
     int fd;
     std::int64_t maradt; // bytes the decoder may still read
-    unsigned char puffer[OLVASO_PUFFER];
+    unsigned char puffer[BMP_PUFFER];
     int pos, n;
 };
-static bool tolt(Olvaso &o)
+static bool tolt(BmpForras &o)
 {
     if (o.pos < o.n)
         return true;
@@ -131,12 +137,12 @@ static bool tolt(Olvaso &o)
 static int ol_zar(void *) { return 0; }
 static int ol_getc(void *u)
 {
-    Olvaso &o = *static_cast<Olvaso *>(u);
+    BmpForras &o = *static_cast<BmpForras *>(u);
     return tolt(o) ? o.puffer[o.pos++] : EOF;
 }
 static int ol_ungetc(int c, void *u)
 {
-    Olvaso &o = *static_cast<Olvaso *>(u);
+    BmpForras &o = *static_cast<BmpForras *>(u);
     if (o.pos == 0)
         return EOF;
     o.puffer[--o.pos] = static_cast<unsigned char>(c);
@@ -144,7 +150,7 @@ static int ol_ungetc(int c, void *u)
 }
 static long ol_olvas(void *cel, long n, void *u)
 {
-    Olvaso &o = *static_cast<Olvaso *>(u);
+    BmpForras &o = *static_cast<BmpForras *>(u);
     long kesz = 0;
     while (kesz < n && tolt(o)) {
         const long k = std::min<long>(n - kesz, o.n - o.pos);
@@ -165,13 +171,16 @@ static int ol_ugrik(void *u, int eltolas) // forward only, as the decoder skips 
 }
 static int ol_veg(void *u)
 {
-    Olvaso &o = *static_cast<Olvaso *>(u);
+    BmpForras &o = *static_cast<BmpForras *>(u);
     return !tolt(o);
 }
 static int ol_hiba(void *) { return 0; }
 static PACKFILE_VTABLE leiro_vtable = {ol_zar, ol_getc, ol_ungetc, ol_olvas, ol_putc,
                                         ol_ir,  ol_ugrik, ol_veg, ol_hiba};
 
+// Plain 24-bit pictures (every picture of the game) straight into a 32-bit
+// bitmap; anything else through the library's reader, given no byte past
+// the pixels.
 BITMAP *bmp_dekodol(int fd, const BmpFejlec &f, const char **hiba)
 {
     *hiba = nullptr;
@@ -188,7 +197,7 @@ BITMAP *bmp_dekodol(int fd, const BmpFejlec &f, const char **hiba)
         return nullptr;
     }
     // The reader's buffer lives on the heap, not on the stack of every load.
-    const auto o = std::make_unique<Olvaso>();
+    const auto o = std::make_unique<BmpForras>();
     o->fd = fd;
     o->maradt = f.kell;
     PACKFILE *pf = pack_fopen_vtable(&leiro_vtable, o.get());

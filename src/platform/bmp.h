@@ -1,10 +1,6 @@
-// BMP files as the game reads them. The library's BMP reader trusts the
-// header: a width x height whose byte count wraps round an int, or run
-// lengths past the row, make it write outside the bitmap. So a picture's
-// header is read first and checked against the bounds below and the file's
-// real length, and only then is the same open file decoded, never read past
-// the pixels its header promised. Part of the platform layer; used by the
-// picture loader (kep).
+// BMP files as the game reads them: the header's checks before anything
+// decodes it, and the decoder that never reads past the pixels the header
+// promised. Used by the picture loader (kep).
 #ifndef AKASZTOFA_BMP_H
 #define AKASZTOFA_BMP_H
 
@@ -16,9 +12,7 @@
 
 // The longest header that is checked: the file header and a Windows 3 one.
 constexpr std::size_t BMP_FEJLEC_BAJT = 54;
-
-// The screen is 800 x 600: a longer side is no picture of the game, and a
-// 4096 x 4096 one takes most of a second to decode.
+// A longer side is no picture of the 800 x 600 game (and slow to decode).
 constexpr std::int64_t BMP_MAX_OLDAL = 2048; // pixels, per side
 
 // What the checked header says: enough to decode the plain 24-bit rows ourselves.
@@ -29,15 +23,12 @@ struct BmpFejlec {
     bool windows3 = false, tomoritetlen = false;
 };
 
-// Why the library must not see the BMP whose first bytes are `fajl`, or
-// nullptr when it may; then *f holds what the header says.
+// Why the BMP whose first bytes are `fajl` must not be decoded, or nullptr
+// when it may; then *f holds what the header says.
 const char *bmp_hiba(const std::vector<unsigned char> &fajl, BmpFejlec *f);
 
-// Decodes the checked file open on fd (its length at least f.kell): plain
-// 24-bit pictures, every picture of the game, straight into a 32-bit bitmap;
-// anything else through the library's reader, which is given no byte past
-// the pixels. NULL when it cannot, with *hiba saying why where a reason is
-// known (nullptr otherwise).
+// Decodes the checked file open on fd (at least f.kell bytes long) into a
+// bitmap; NULL when it cannot, with *hiba saying why where that is known.
 BITMAP *bmp_dekodol(int fd, const BmpFejlec &f, const char **hiba);
 
 #endif

@@ -4,15 +4,18 @@
 #include "hatterszal.h"
 #include "eger.h"
 #include "kep.h"
+#include "kocka.h"
 #include "leutes.h"
-#include "nagyitas.h"
 #include "idozito.h"
 #include "uzenet.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <unistd.h>
 
@@ -84,22 +87,39 @@ static int x_kapcsolat_hiba(Display *d)
     return 0;
 }
 
+// What opening the display named by DISPLAY for Xlib gave, the last time the
+// start looked: whether it opened, and errno when it did not.
+struct Kijelzo {
+    bool nyilik;
+    int hiba;
+};
+
+static Kijelzo kijelzo_probal()
+{
+    const char *nev = std::getenv("DISPLAY");
+    if (!nev || !*nev)
+        return {false, 0};
+    errno = 0;
+    Display *d = XOpenDisplay(nullptr);
+    const Kijelzo k{d != nullptr, d ? 0 : errno};
+    if (d)
+        XCloseDisplay(d);
+    return k;
+}
+
 // The library finds no system driver and says nothing itself when it cannot
-// reach the X display: this names the display and what opening it says.
-static std::string miert_nincs_kijelzo()
+// reach the X display: this names the display and what opening it said
+// after the last try, without opening it again.
+static std::string miert_nincs_kijelzo(const Kijelzo &k)
 {
     const char *nev = std::getenv("DISPLAY");
     if (!nev || !*nev)
         return _("no graphics system (DISPLAY is not set)");
-    errno = 0;
-    Display *d = XOpenDisplay(nullptr);
-    const int hiba = errno;
     char sor[512];
-    if (!d) {
+    if (!k.nyilik) {
         std::snprintf(sor, sizeof sor, _("the X display \"%s\" does not open%s%s"), nev,
-                      hiba ? ": " : "", hiba ? std::strerror(hiba) : "");
+                      k.hiba ? ": " : "", k.hiba ? std::strerror(k.hiba) : "");
     } else {
-        XCloseDisplay(d);
         std::snprintf(sor, sizeof sor,
                       _("the X display \"%s\" opens now, but Allegro's X system did not start "
                         "on it (it did not say why)"),
@@ -108,28 +128,21 @@ static std::string miert_nincs_kijelzo()
     return sor;
 }
 
-// Whether the display named by DISPLAY opens for Xlib now.
-static bool kijelzo_nyilik()
-{
-    const char *nev = std::getenv("DISPLAY");
-    Display *d = nev && *nev ? XOpenDisplay(nullptr) : nullptr;
-    if (d)
-        XCloseDisplay(d);
-    return d != nullptr;
-}
-
 // A virtual display that has only just started can refuse the library now
 // and then, and open a moment later: while it opens for Xlib, the start is
-// tried again, for about a second in all.
+// tried again, for about a second in all. *k: the display after the last try.
 constexpr int INDITAS_PROBAK = 10;
 constexpr int INDITAS_SZUNET_MS = 100;
 
-static int allegro_indul()
+static int allegro_indul(Kijelzo *k)
 {
     for (int proba = 1;; proba++) {
         if (allegro_init() == 0)
             return 0;
-        if (allegro_error[0] || proba == INDITAS_PROBAK || !kijelzo_nyilik())
+        if (allegro_error[0])
+            return -1;
+        *k = kijelzo_probal();
+        if (proba == INDITAS_PROBAK || !k->nyilik)
             return -1;
         usleep(INDITAS_SZUNET_MS * 1000);
     }
@@ -155,12 +168,13 @@ int grafika_be(int resx, int resy, int n)
     // thread would wake it a thousand times a second.
     if (idozito_alacsony_fogyasztas())
         hatterszal_csendes();
-    const int indult = allegro_indul();
+    Kijelzo kijelzo{};
+    const int indult = allegro_indul(&kijelzo);
     for (std::size_t i = 0; i < sizeof jelek / sizeof jelek[0]; i++)
         sigaction(jelek[i], &orokolt[i], nullptr);
     if (indult != 0) {
         std::fprintf(stderr, _("akasztofa: Allegro did not start: %s\n"),
-                     allegro_error[0] ? allegro_error : miert_nincs_kijelzo().c_str());
+                     allegro_error[0] ? allegro_error : miert_nincs_kijelzo(kijelzo).c_str());
         return 1;
     }
     install_keyboard();
@@ -182,7 +196,7 @@ int grafika_be(int resx, int resy, int n)
         allegro_exit();
         return 1;
     }
-    if (!grafika_nagyitas_be(n)) {
+    if (!kocka_nagyitas_be(n)) {
         std::fprintf(stderr, _("akasztofa: the %dx%d back buffer could not be made\n"), resx, resy);
         kep_elenged(vscreen);
         allegro_exit();
@@ -201,110 +215,8 @@ int grafika_be(int resx, int resy, int n)
 
 void grafika_ki()
 {
-    grafika_nagyitas_be(1);
+    kocka_nagyitas_be(1);
     kep_elenged(vscreen);
     remove_sound();
     allegro_exit();
-}
-
-static unsigned long kocka_szam = 1; // a screen's record starts at 0: its first pass composes
-
-unsigned long kepkocka() { return kocka_szam; }
-
-void kepernyo_erintve() { kocka_szam++; }
-
-// Above scale 1: the picture the window shows, at the back buffer's size,
-// and a band of the window's width that a few of its rows are enlarged into
-// before they go to the window in one copy. The band is small enough to stay
-// in the processor's cache, and each copy to the window is a whole band.
-static BITMAP *latszo = nullptr;
-static BITMAP *sav = nullptr;
-constexpr int SAV_SOROK = 32; // picture rows per band
-
-bool grafika_nagyitas_be(int n)
-{
-    kep_elenged(latszo);
-    kep_elenged(sav);
-    nagyitas = 1;
-    if (n <= 1)
-        return true;
-    latszo = create_bitmap_ex(32, vscreen->w, vscreen->h);
-    sav = create_bitmap_ex(32, vscreen->w * n, SAV_SOROK * n);
-    if (!latszo || !sav) {
-        kep_elenged(latszo);
-        kep_elenged(sav);
-        return false;
-    }
-    clear_bitmap(latszo); // as the window opens: black
-    // The n rows of a block are one row of memory: the copy to the window
-    // reads it n times, and nothing writes it more than once.
-    for (int r = 0; r < SAV_SOROK * n; r++)
-        sav->line[r] = sav->line[r - r % n];
-    nagyitas = n;
-    return true;
-}
-
-BITMAP *kepernyo() { return latszo ? latszo : screen; }
-
-// Rows y to y + h - 1 of the picture the window shows, enlarged into the window.
-static void nagyitva_mutat(int y, int h)
-{
-    const int y1 = std::min(y + h, latszo->h);
-    for (int s = std::max(y, 0); s < y1; s += SAV_SOROK) {
-        const int db = std::min(SAV_SOROK, y1 - s);
-        nagyitas_sorok(latszo, s, db, sav, 0, nagyitas);
-        blit(sav, screen, 0, 0, 0, s * nagyitas, sav->w, db * nagyitas);
-    }
-}
-
-void kepernyo_mutat(int y, int h)
-{
-    if (latszo)
-        nagyitva_mutat(y, h);
-}
-
-// Only the band of rows in which the frame differs from what the screen
-// holds is copied, one row when they are the same: an idle screen composes
-// the same frame pass after pass. The screen's own memory is the reference
-// (at a larger scale, the picture it shows), so whatever was drawn straight
-// onto it (the guess messages) is always covered by the next frame. At a
-// larger scale only the copied band is enlarged: an idle pass costs what it
-// costs at scale 1.
-unsigned long vscreen_kirajzol()
-{
-    BITMAP *kep = kepernyo();
-    const int w = std::min({SCREEN_W, vscreen->w, kep->w});
-    const int h = std::min({SCREEN_H, vscreen->h, kep->h});
-    if (w <= 0 || h <= 0 || !is_linear_bitmap(kep) || bitmap_color_depth(kep) != 32 ||
-        bitmap_color_depth(vscreen) != 32) {
-        blit(vscreen, kep, 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-        kepernyo_mutat(0, kep->h);
-        return ++kocka_szam;
-    }
-    const auto egyezik = [&](int y) {
-        const void *latszo_sor = reinterpret_cast<const void *>(bmp_read_line(kep, y));
-        return std::memcmp(latszo_sor, vscreen->line[y], static_cast<std::size_t>(w) * 4) == 0;
-    };
-    int y0 = 0;
-    while (y0 < h && egyezik(y0))
-        y0++;
-    int y1 = h - 1;
-    while (y1 > y0 && egyezik(y1))
-        y1--;
-    bmp_unwrite_line(kep);
-    if (y0 == h) {
-        vscreen_ujra();
-        return kocka_szam;
-    }
-    blit(vscreen, kep, 0, y0, 0, y0, SCREEN_W, y1 - y0 + 1);
-    kepernyo_mutat(y0, y1 - y0 + 1);
-    return ++kocka_szam;
-}
-
-// Every copy reaches the window: one destroyed from outside answers with an
-// X error, which ends the program (x_hiba), even on an idle screen.
-void vscreen_ujra()
-{
-    blit(vscreen, kepernyo(), 0, 0, 0, 0, SCREEN_W, 1);
-    kepernyo_mutat(0, 1);
 }

@@ -66,9 +66,9 @@ BITMAP *kep_betolt_ut(const char *utvonal)
 
 BITMAP *kep_betolt(const char *fajlnev) { return kep_betolt_ut(kep_utvonal(fajlnev).c_str()); }
 
-// ---- Refresh --------------------------------------------------------------------
 // The pictures loaded by kep_frissit that are still alive, with the file
-// each came from. A handful at a time: a screen's own pictures.
+// each came from and the number of their load. A handful at a time: a
+// screen's own pictures.
 
 struct Forras {
     BITMAP *kep;
@@ -77,15 +77,17 @@ struct Forras {
     ino_t ino;
     off_t meret;
     timespec mtim, ctim; // ctime too: it moves with any write, whatever mtime is set to
+    unsigned long sorszam;
 };
 static std::vector<Forras> forrasok;
+static unsigned long betoltesek = 0; // loads by kep_frissit so far
 
-static bool ugyanaz(const timespec &a, const timespec &b)
+static bool ugyanakkor(const timespec &a, const timespec &b)
 {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-static std::vector<Forras>::iterator forras(BITMAP *kep)
+static std::vector<Forras>::iterator forras(const BITMAP *kep)
 {
     return std::find_if(forrasok.begin(), forrasok.end(),
                         [kep](const Forras &f) { return f.kep == kep; });
@@ -98,7 +100,7 @@ bool kep_frissit_ut(BITMAP *&kep, const char *utvonal)
         struct stat st;
         if (f != forrasok.end() && f->utvonal == utvonal && stat(utvonal, &st) == 0 &&
             st.st_dev == f->dev && st.st_ino == f->ino && st.st_size == f->meret &&
-            ugyanaz(st.st_mtim, f->mtim) && ugyanaz(st.st_ctim, f->ctim))
+            ugyanakkor(st.st_mtim, f->mtim) && ugyanakkor(st.st_ctim, f->ctim))
             return false;
     }
     const bool volt = kep != nullptr;
@@ -106,13 +108,20 @@ bool kep_frissit_ut(BITMAP *&kep, const char *utvonal)
     struct stat st;
     kep = betolt(utvonal, &st);
     if (kep)
-        forrasok.push_back({kep, utvonal, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim});
+        forrasok.push_back({kep, utvonal, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim,
+                            ++betoltesek});
     return volt || kep;
 }
 
 bool kep_frissit(BITMAP *&kep, const char *fajlnev)
 {
     return kep_frissit_ut(kep, kep_utvonal(fajlnev).c_str());
+}
+
+unsigned long kep_sorszam(const BITMAP *kep)
+{
+    const auto f = forras(kep);
+    return kep && f != forrasok.end() ? f->sorszam : 0;
 }
 
 void kep_elenged(BITMAP *&kep)

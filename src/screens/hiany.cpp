@@ -1,6 +1,7 @@
 #include "hiany.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "eger.h"
 #include "szoveg.h"
 #include "idozito.h"
@@ -57,7 +58,7 @@ void hiany_lepes(HianyKepernyo &k)
     }
     k.elengedve = k.elengedve || !e.le;
     // The lines stay the same while the screen shows: only another frame in between redraws them.
-    kocka_mutat(k.kocka, true, [&] {
+    kocka_mutat(k.kocka, Allando{}, [&] {
         clear_to_color(vscreen, makecol(TIPP_HATTER[0], TIPP_HATTER[1], TIPP_HATTER[2]));
         int y = HIANY_Y;
         for (const std::string &s : k.sorok) {

@@ -6,6 +6,7 @@
 #ifndef AKASZTOFA_SCREEN_MISSING_H
 #define AKASZTOFA_SCREEN_MISSING_H
 
+#include "kocka.h"
 #include "munkamappa.h"
 
 #include <string>
@@ -21,7 +22,7 @@ struct HianyKepernyo {
     std::vector<std::string> sorok; // the text, line by line
     bool elengedve;                 // the button was seen up since the screen appeared
     int kilep;                      // 1 once a press has ended the screen
-    unsigned long kocka;            // the number of the frame the last composing pass showed
+    Kocka<Allando> kocka;           // the frame the last composing pass showed
 };
 
 // The screen's lines for what the start found: accent-free Hungarian, plain

@@ -1,6 +1,7 @@
 #include "jatek.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "eger.h"
 #include "kep.h"
 #include "betu.h"
@@ -12,9 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
-#include <type_traits>
 
 // The screen shown instead of a game when the list gave no word: two lines
 // on the message screens' ground.
@@ -65,9 +64,11 @@ static void kattintasok(Jatek &j, const Eger &e)
     }
 }
 
-static JatekKep most(const Jatek &j)
+// What the frame of this moment shows.
+static JatekTartalom jatek_tartalom(const Jatek &j)
 {
-    JatekKep k{};
+    JatekTartalom k{};
+    k.ember = kep_sorszam(j.ember);
     k.px = j.xm; // the hover follows the pass's reading, as the clicks do
     k.py = j.ym;
     for (int i = 0; i < BETU_DB; i++)
@@ -77,13 +78,9 @@ static JatekKep most(const Jatek &j)
     return k;
 }
 
-static bool ugyanaz(const JatekKep &a, const JatekKep &b)
-{
-    static_assert(std::has_unique_object_representations_v<JatekKep>, "no padding to compare");
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-static void keret(Jatek &j)
+// The game's frame: the press of this pass, the clicks, the stage picture,
+// the frame composed or shown again.
+static void jatek_kocka(Jatek &j)
 {
     const Eger e = eger_olvas();
     j.xm = e.x;
@@ -91,9 +88,9 @@ static void keret(Jatek &j)
     kattintasok(j, e);
     // Past the last stage (two wrong keys in one frame) the full figure still shows.
     stadium(j, j.elet < ELETEK ? j.elet : ELETEK);
-    const bool uj_ember = kep_frissit_ut(j.ember, j.str);
-    const JatekKep k = most(j);
-    kocka_mutat(j.kocka, !uj_ember && ugyanaz(k, j.rajzolt), [&] {
+    kep_frissit_ut(j.ember, j.str);
+    const JatekTartalom k = jatek_tartalom(j);
+    kocka_mutat(j.kocka, k, [&] {
         clear_bitmap(vscreen);
         if (j.hatter)
             blit(j.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
@@ -104,7 +101,6 @@ static void keret(Jatek &j)
         kiirszo();
         textprintf_ex(vscreen, font, PONT_X, PONT_Y, fekete(), -1, "Pontszam:%d", j.pontszam);
         textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.", feher());
-        j.rajzolt = k;
     });
 }
 
@@ -123,7 +119,7 @@ static void hiba_uzenet(Jatek &j)
     clear_to_color(vscreen, makecol(TIPP_HATTER[0], TIPP_HATTER[1], TIPP_HATTER[2]));
     textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", NINCS_SZO_X, NINCS_SZO_Y, feher(), -1);
     textout_ex(vscreen, font, "Nyomj ESC-et.", NINCS_SZO_X, NINCS_SZO_Y + TIPP_SOR, feher(), -1);
-    vscreen_kirajzol();
+    kocka_kirajzol();
 }
 
 void jatek_lepes(Jatek &j)
@@ -132,7 +128,7 @@ void jatek_lepes(Jatek &j)
         hiba_uzenet(j);
         return;
     }
-    keret(j);
+    jatek_kocka(j);
     // A won game is never also shown as lost.
     if (nyeres())
         j.vege = NYERT;

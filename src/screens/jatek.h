@@ -1,16 +1,17 @@
-// One game: the frame with its click pass, score and stage picture; then the
-// win or loss screen, and after a win the name entry and the top-list
-// update. Started by the main menu's Start button; paced by `counter`.
+// One game `play`: the frame with its click pass, score and stage picture;
+// then the win or loss screen, and after a win the name entry and the
+// top-list update. Run by the main menu's Start button; paced by `counter`.
 #ifndef AKASZTOFA_SCREEN_GAME_H
 #define AKASZTOFA_SCREEN_GAME_H
 
 #include "betu.h"
+#include "kocka.h"
 #include "nevmegadas.h"
 #include "szolista.h"
 
 #include <allegro.h>
 
-constexpr int ELETEK = 8;   // the eighth wrong guess loses
+constexpr int ELETEK = 8;   // wrong guesses that lose the game
 constexpr int JO_PONT = 50; // score for a correct key
 
 // Screen places of the game: the stage picture (and its size), the score, the prompt.
@@ -22,7 +23,8 @@ enum Vegjatek { FOLYIK, NYERT, VESZTETT }; // how the latest frame left the game
 
 // What a game frame shows besides the background and the word, which stay
 // the same all game: a frame with the same of these is the same frame.
-struct JatekKep {
+struct JatekTartalom {
+    unsigned long ember;     // the stage picture (kep_sorszam)
     int px, py;              // the pointer, for the hovered key
     int allapot[BETU_DB];    // every key's state
     int felfedve[SZO_MERET]; // tomb: the revealed letters
@@ -44,19 +46,17 @@ struct Jatek {
     bool rogzitve;     // the result has been recorded (once per game)
     bool elengedve;    // no-word message: the button was free since it appeared
     Nev nev;
-    JatekKep rajzolt;    // what the last composed frame showed,
-    unsigned long kocka; // and its number (kepkocka)
+    Kocka<JatekTartalom> kocka; // the frame the last composing pass showed
 };
 
 // Set-up: fresh state, background, timers, keyboard, word and its ends revealed.
 void jatek_kezdes(Jatek &j);
-// One pass: the clicks, a whole frame up to its copy to the screen (or the
-// same frame shown again when nothing in it changed) and the win and loss
-// tests; or, when the word list gave no word, the message screen.
+// One pass: the clicks, the frame (shown again when nothing in it changed),
+// the win and loss tests; with no word from the list, the message screen.
 void jatek_lepes(Jatek &j);
-// One turn of the loop: on a pending tick the pass, the end screen it calls
-// for, and the tick's decrement; then, on every turn, the record of a win
-// and, unless the game is over, the wait for the next tick (--low-power only).
+// One turn: on a pending tick the pass, the end screen it calls for and the
+// decrement; then the record of a win, and until the game is over the wait
+// for the next tick (--low-power only).
 void jatek_kor(Jatek &j);
 // Tear-down: releases the game's pictures (the key pictures stay for the next game).
 void jatek_vege(Jatek &j);

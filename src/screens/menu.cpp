@@ -2,6 +2,7 @@
 
 #include "gomb.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "eger.h"
 #include "kep.h"
 #include "jatek.h"
@@ -46,7 +47,7 @@ void menu_kezdes(Menu &m)
     hatter_osszerak(m);
     idozito(menuf, MENU_PERIODUS);
     m.kilep = 0;
-    m.kocka = 0;
+    m.kocka = {};
     eger_mutat();
     eger_torol();
 }
@@ -54,13 +55,14 @@ void menu_kezdes(Menu &m)
 MenuValasz menu_lepes(Menu &m)
 {
     const Eger e = eger_olvas();
-    // Each picture is refreshed, whatever the others did.
-    bool uj = false;
-    for (int i = 0; i < MENU_GOMBOK; i++)
-        uj = gomb_kep(m.gombok[i], GOMBOK[i].hely, e, GOMBOK[i].normal, GOMBOK[i].kiemelt) || uj;
+    MenuTartalom most{};
+    for (int i = 0; i < MENU_GOMBOK; i++) {
+        gomb_kep(m.gombok[i], GOMBOK[i].hely, e, GOMBOK[i].normal, GOMBOK[i].kiemelt);
+        most.gombok[i] = kep_sorszam(m.gombok[i]);
+    }
 
     // The background is decoded once at set-up: only the buttons can change the frame.
-    kocka_mutat(m.kocka, !uj, [&] {
+    kocka_mutat(m.kocka, most, [&] {
         if (m.hatter)
             blit(m.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         if (m.hatter2)

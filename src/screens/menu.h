@@ -4,15 +4,22 @@
 #ifndef AKASZTOFA_SCREEN_MENU_H
 #define AKASZTOFA_SCREEN_MENU_H
 
+#include "kocka.h"
+
 #include <allegro.h>
 
 constexpr int MENU_GOMBOK = 3; // start, top list, exit
+
+// What a menu frame shows besides the background: each button's picture (kep_sorszam).
+struct MenuTartalom {
+    unsigned long gombok[MENU_GOMBOK];
+};
 
 struct Menu {
     BITMAP *hatter, *hatter2; // hatter2 laid over hatter at set-up, when it fits (then NULL)
     BITMAP *gombok[MENU_GOMBOK]; // the buttons' pictures: start, top list, exit
     int kilep; // 1 once the exit button has been clicked
-    unsigned long kocka; // the number of the frame the last composing pass showed (kepkocka)
+    Kocka<MenuTartalom> kocka; // the frame the last composing pass showed
 };
 
 // The button a pass found clicked (the buttons' areas do not overlap).

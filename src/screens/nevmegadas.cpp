@@ -1,6 +1,7 @@
 #include "nevmegadas.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "leutes.h"
 #include "idozito.h"
 
@@ -62,18 +63,19 @@ bool nevmegadas_lepes(Nevbevitel &n)
 {
     if (std::strlen(n.nev) >= NEV_MAX) {
         clear_bitmap(vscreen);
-        kepernyo_erintve(); // the back buffer no longer holds the frame shown
+        kocka_erintve(); // the back buffer no longer holds the frame shown
         leutesek_beir(n.nev); // drops what was typed, so that an Enter press is seen however much came before
         return false;
     }
     leutesek_beir(n.nev);
-    kocka_mutat(n.kocka, std::strcmp(n.nev, n.rajzolt) == 0, [&] {
+    NevTartalom most{}; // zeros after the name: the same name, the same bytes
+    std::memcpy(most.nev, n.nev, std::strlen(n.nev));
+    kocka_mutat(n.kocka, most, [&] {
         clear_bitmap(vscreen);
-        // The box holds 21 characters of the 8-pixel font, with 4 pixels round them.
+        // The box holds NEV_MAX + 1 characters of the 8-pixel font, with 4 pixels round them.
         rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, feher());
         textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, feher(), -1);
         textprintf_ex(vscreen, font, NEV_X, NEV_Y, feher(), -1, "%s", n.nev);
-        std::memcpy(n.rajzolt, n.nev, sizeof n.rajzolt);
     });
     return true;
 }

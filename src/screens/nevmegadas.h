@@ -6,6 +6,7 @@
 #ifndef AKASZTOFA_SCREEN_NAME_H
 #define AKASZTOFA_SCREEN_NAME_H
 
+#include "kocka.h"
 #include "toplist.h"
 
 using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
@@ -13,12 +14,15 @@ using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
 // Screen places of the name entry: the prompt, and the name in its box below.
 constexpr int NEV_X = 300, KERES_Y = 300, NEV_Y = 400;
 
-// The name entry: the name typed so far and the frame the last composing
-// pass showed, which is made of the name alone.
+// What a name-entry frame shows: the name alone.
+struct NevTartalom {
+    Nev nev;
+};
+
+// The name entry: the name typed so far and the frame the last composing pass showed.
 struct Nevbevitel {
     Nev nev;
-    Nev rajzolt;         // the name that frame showed,
-    unsigned long kocka; // and its number (kepkocka)
+    Kocka<NevTartalom> kocka;
 };
 
 // Set-up: an empty name; only presses from now on count. Nothing is loaded,

@@ -2,6 +2,7 @@
 
 #include "gomb.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "eger.h"
 #include "kep.h"
 #include "idozito.h"
@@ -10,26 +11,24 @@
 #include <cstdio>
 #include <string>
 
-// The frame to show from now on; the next pass shows it. Every frame is
-// decoded once, at set-up, and kept while the screen is open: a flash shows
-// them over and over, seven a cycle, and of a backlog of lightning ticks
-// worked off at once only the last frame is ever shown. A pass checks the
-// file of the frame it shows, so an edited frame still shows.
-static void keret_betolt(Toplap &t)
+// The lightning picture to show from now on; the next pass shows it. Every
+// one is decoded once, at set-up, and kept while the screen is open: a flash
+// shows them over and over, VILLAMKEP_DB a cycle, and of a backlog of
+// lightning ticks worked off at once only the last picture is ever shown. A
+// pass checks the file of the picture it shows, so an edited one still shows.
+static void villamkep_valaszt(Toplap &t)
 {
     const std::string fajl = std::string("villam") + t.i + ".bmp";
     kep_utvonal_be(t.str, fajl);
-    t.keret = std::clamp(t.i - '1', 0, VILLAM_KERETEK - 1);
+    t.villamkep = std::clamp(t.i - '1', 0, VILLAMKEP_DB - 1);
 }
 
-// The kept frame of `str` brought up to date and made the one shown. True
-// when the frame shown changed: another frame, or its file edited.
-static bool keret_frissit(Toplap &t)
+// The kept lightning picture of `str` brought up to date and made the one shown.
+static void villamkep_frissit(Toplap &t)
 {
-    BITMAP *&k = t.keretek[t.keret];
-    const bool uj = kep_frissit_ut(k, t.str) || k != t.hatter;
+    BITMAP *&k = t.villamkepek[t.villamkep];
+    kep_frissit_ut(k, t.str);
     t.hatter = k;
-    return uj;
 }
 
 // A name as the player typed it: the file keeps each space as '_', so that a
@@ -45,14 +44,14 @@ void topf_kezdes(Toplap &t)
 {
     eger_torol(); // the press that opened the list is the menu's
     t.kilepo = 0;
-    t.kocka = 0;
-    for (t.i = '1'; t.i < '1' + VILLAM_KERETEK; t.i++) {
-        keret_betolt(t);
-        keret_frissit(t);
+    t.kocka = {};
+    for (t.i = '1'; t.i < '1' + VILLAMKEP_DB; t.i++) {
+        villamkep_valaszt(t);
+        villamkep_frissit(t);
     }
     t.i = '1';
-    keret_betolt(t);
-    keret_frissit(t);
+    villamkep_valaszt(t);
+    villamkep_frissit(t);
     kep_frissit(t.back, "back1.bmp");
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
@@ -63,10 +62,10 @@ void topf_kezdes(Toplap &t)
 void topf_lepes(Toplap &t)
 {
     const Eger e = eger_olvas();
-    bool uj = gomb_kep(t.back, BACK_GOMB, e, "back1.bmp", "back2.bmp");
-    uj = keret_frissit(t) || uj;
+    gomb_kep(t.back, BACK_GOMB, e, "back1.bmp", "back2.bmp");
+    villamkep_frissit(t);
     // The list is read once at set-up: only the pictures can change the frame.
-    kocka_mutat(t.kocka, !uj, [&] {
+    kocka_mutat(t.kocka, TopfTartalom{kep_sorszam(t.hatter), kep_sorszam(t.back)}, [&] {
         if (t.hatter)
             blit(t.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         gomb_rajz(t.back, BACK_GOMB);
@@ -80,14 +79,14 @@ void topf_lepes(Toplap &t)
     if (t.lo > CIKLUS_VEGE) {
         t.lo = 0;
         t.i = '1';
-        keret_betolt(t);
+        villamkep_valaszt(t);
     }
 }
 
 void topf_villam(Toplap &t)
 {
-    keret_betolt(t);
-    // After frame 7 the digit falls back to 1 and is advanced at once: 2 ... 7 again.
+    villamkep_valaszt(t);
+    // After picture 7 the digit falls back to 1 and is advanced at once: 2 ... 7 again.
     if (t.i > '6')
         t.i = '1';
     t.i += 1;
@@ -116,7 +115,7 @@ void topf_kor(Toplap &t)
 void topf_vege(Toplap &t)
 {
     eger_torol(); // a second tap on "Vissza" is not the menu's
-    for (BITMAP *&k : t.keretek)
+    for (BITMAP *&k : t.villamkepek)
         kep_elenged(k);
     t.hatter = nullptr;
     kep_elenged(t.back);

@@ -2,43 +2,40 @@
 
 #include "fakulas.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "szoveg.h"
 #include "idozito.h"
 
-// After a step: the frame is noted as final only when the step left it as
-// it was (its number is still `elotte`); otherwise the next step fades it.
-static void megjegyez(Vegkep &v, void (*lepes)(Vegkep &), unsigned long elotte)
+void vegkepernyo_kezdes(Vegkepernyo &v) { v = Vegkepernyo{}; }
+
+// A fade step shown: the frame is noted as the end of this step's fade only
+// when composing it left the frame shown as it was (its number is the same).
+template <class Rajzol>
+static void vegkepernyo_kocka(Vegkepernyo &v, void (*lepes)(Vegkepernyo &), Rajzol &&rajzol)
 {
-    if (v.kocka == elotte)
-        v.lepes = lepes;
-    else
-        v.kocka = 0;
+    const unsigned long elotte = kocka_szam();
+    if (kocka_mutat(v.kocka, VegTartalom{lepes}, rajzol) && v.kocka.szam != elotte)
+        v.kocka.tartalom.lepes = nullptr; // the fade goes on
 }
 
-void vegkepernyo_kezdes(Vegkep &v) { v = Vegkep{}; }
-
-void vegkepernyo_nyert_lepes(Vegkep &v)
+void vegkepernyo_nyert_lepes(Vegkepernyo &v)
 {
-    const unsigned long elotte = kepkocka();
-    kocka_mutat(v.kocka, v.lepes == vegkepernyo_nyert_lepes, [] {
+    vegkepernyo_kocka(v, vegkepernyo_nyert_lepes, [] {
         fakulas_feherre(vscreen);
         // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
         textout_hack(vscreen, font, NYERT_X, VEG_UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
     });
-    megjegyez(v, vegkepernyo_nyert_lepes, elotte);
 }
 
-void vegkepernyo_vesztett_lepes(Vegkep &v)
+void vegkepernyo_vesztett_lepes(Vegkepernyo &v)
 {
-    const unsigned long elotte = kepkocka();
-    kocka_mutat(v.kocka, v.lepes == vegkepernyo_vesztett_lepes, [] {
+    vegkepernyo_kocka(v, vegkepernyo_vesztett_lepes, [] {
         fakulas_feketere(vscreen);
         textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, VEG_UZENET_Y, feher(), -1);
     });
-    megjegyez(v, vegkepernyo_vesztett_lepes, elotte);
 }
 
-void vegkepernyo_kor(Vegkep &v, void (*lepes)(Vegkep &))
+void vegkepernyo_kor(Vegkepernyo &v, void (*lepes)(Vegkepernyo &))
 {
     if (counter > 0) {
         lepes(v);
@@ -47,11 +44,11 @@ void vegkepernyo_kor(Vegkep &v, void (*lepes)(Vegkep &))
     idozito_var({&counter});
 }
 
-void vegkepernyo_vege(Vegkep &) {}
+void vegkepernyo_vege(Vegkepernyo &) {}
 
-static void vegkepernyo(void (*lepes)(Vegkep &))
+static void vegkepernyo(void (*lepes)(Vegkepernyo &))
 {
-    Vegkep v{};
+    Vegkepernyo v{};
     vegkepernyo_kezdes(v);
     while (!key[KEY_ESC] && !bezaras)
         vegkepernyo_kor(v, lepes);

@@ -8,6 +8,7 @@
 
 #include "hatterszal.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "idozito.h"
 
 #include <xalleg.h>
@@ -95,7 +96,7 @@ TEST_F(Connection, ADrawnFrameReachesTheServerAtOnce)
         hline(vscreen, 0, 300, KEPERNYO_W - 1,
               makecol((colour >> 16) & 255, (colour >> 8) & 255, colour & 255));
         const auto t0 = Clock::now();
-        vscreen_kirajzol();
+        kocka_kirajzol();
         while (server_pixel(400, 300) != colour && ms_since(t0) < 1000)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         delays.push_back(ms_since(t0));
@@ -210,7 +211,7 @@ TEST_F(ForeignRead, InputAnotherThreadQueuedArrivesAtOnce)
         if (!queued)
             return -1.0;
         const auto t0 = Clock::now();
-        vscreen_kirajzol();
+        kocka_kirajzol();
         while ((mouse_x != x || mouse_y != y) && ms_since(t0) < 1000)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         return ms_since(t0);

@@ -4,6 +4,7 @@
 // connections are refused.
 #include "game_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,7 +163,8 @@ TEST_F(StartTest, OpensOnEveryJustStartedDisplay)
 
 // The shim (xopen_refuse) refuses some of the program's connections to the
 // X server: "first" only the very first, "odd" every odd-numbered one, so
-// that the library never starts while the display always opens in between.
+// that the library never starts while the display always opens in between,
+// "all" every one.
 class RefusedStartTest : public StartTest {
 protected:
     void refuse(const std::string &which)
@@ -204,6 +206,21 @@ TEST_F(RefusedStartTest, ARefusalThatLastsGivesUpWithOneLine)
     EXPECT_EQ(game_stdout(), "");
     // Tried a few times before giving up, not once.
     EXPECT_GE(refusals(), 3);
+}
+
+// A display that never opens is named in one line, from what the last try
+// saw: the program opens it once after the library's try, not again to say why.
+TEST_F(RefusedStartTest, ADisplayThatNeverOpensIsNamedWithoutOpeningItAgain)
+{
+    write_file("szavak.txt", ONE_WORD);
+    refuse("all");
+    EXPECT_THROW(start_game(), std::runtime_error);
+    EXPECT_EQ(game_.status(), std::optional<int>(1));
+    const std::string line = "akasztofa: Allegro did not start: the X display \"" + x_.display() + "\" does not open";
+    const std::string err = game_stderr();
+    EXPECT_EQ(err.compare(0, line.size(), line), 0) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_EQ(refusals(), 2) << "the library's try, and one look at the display";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Preloaded into the game by the start tests: refuses some of its
 // connections to the X server, as a display that has only just started now
 // and then does. AKASZTOFA_REFUSE=first refuses the first call, =odd every
-// odd-numbered one; anything else refuses none. With AKASZTOFA_REFUSE_LOG
+// odd-numbered one, =all every one; anything else refuses none. With AKASZTOFA_REFUSE_LOG
 // set, each call adds a line "refused" or "opened" to that file.
 #include <dlfcn.h>
 
@@ -17,7 +17,8 @@ extern "C" Display *XOpenDisplay(const char *name)
     calls++;
     const char *how = std::getenv("AKASZTOFA_REFUSE");
     const bool refused = how && ((std::strcmp(how, "first") == 0 && calls == 1) ||
-                                 (std::strcmp(how, "odd") == 0 && calls % 2 == 1));
+                                 (std::strcmp(how, "odd") == 0 && calls % 2 == 1) ||
+                                 std::strcmp(how, "all") == 0);
     if (const char *log = std::getenv("AKASZTOFA_REFUSE_LOG"))
         if (std::FILE *f = std::fopen(log, "a")) {
             std::fputs(refused ? "refused\n" : "opened\n", f);

@@ -4,6 +4,7 @@
 
 #include "gomb.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "betu.h"
 #include "eger.h"
 #include "leutes.h"
@@ -93,7 +94,7 @@ void AllegroTest::SetUp()
     mouse_x = mouse_y = mouse_b = 0;
     clear_bitmap(screen);
     clear_bitmap(vscreen);
-    kepernyo_erintve(); // no screen's noted frame is shown any more
+    kocka_erintve(); // no screen's noted frame is shown any more
     bezaras = false;
 }
 

@@ -3,6 +3,7 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "idozito.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ void check_idle_passes(const std::function<void()> &start, const std::function<v
 {
     for (std::size_t n = 0; n < count; n++) {
         const IdleCase &c = cases[n];
-        kepernyo_erintve();
+        kocka_erintve();
         start();
         pass();
         c.change();
@@ -24,7 +25,7 @@ void check_idle_passes(const std::function<void()> &start, const std::function<v
         pass();
         EXPECT_EQ(getpixel(screen, MARK_X, MARK_Y) != mark_colour(), c.composes) << c.label;
         const OwnedBitmap got = copy_of(screen);
-        kepernyo_erintve();
+        kocka_erintve();
         pass();
         EXPECT_NE(getpixel(screen, MARK_X, MARK_Y), mark_colour()) << c.label << ": the forced pass composes";
         putpixel(got.get(), MARK_X, MARK_Y, getpixel(screen, MARK_X, MARK_Y));
@@ -36,7 +37,7 @@ void check_idle_passes(const std::function<void()> &start, const std::function<v
 void other_frame_shown()
 {
     clear_to_color(vscreen, makecol(9, 9, 9));
-    vscreen_kirajzol();
+    kocka_kirajzol();
 }
 
 void repaint(const char *file, int w, int h) { write_test_picture(file, w + 1, h, makecol(10, 200, 30)); }

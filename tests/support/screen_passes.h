@@ -13,7 +13,7 @@
 #include <vector>
 
 // A pixel drawn on the screen behind the program's back (no
-// kepernyo_erintve): a composing pass covers it, a pass that shows the same
+// kocka_erintve): a composing pass covers it, a pass that shows the same
 // frame again leaves it.
 constexpr int MARK_X = 700, MARK_Y = 590;
 int mark_colour();
@@ -26,7 +26,7 @@ struct IdleCase {
 
 // For each case: `start`, a pass, the change, the hidden mark, a second
 // pass. The mark tells whether the second pass composed; then a pass forced
-// to compose (kepernyo_erintve) on the same state must give the same screen.
+// to compose (kocka_erintve) on the same state must give the same screen.
 // `pass` must not change the screen's state without input.
 void check_idle_passes(const std::function<void()> &start, const std::function<void()> &pass,
                        const IdleCase *cases, std::size_t count);

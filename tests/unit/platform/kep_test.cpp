@@ -56,16 +56,22 @@ TEST_F(PictureLoading, SpecialFilesDoNotHangIt)
 
 // A slot keeps its picture while the file stays the same, and takes the
 // file afresh at once whenever it changed in any way a writer can change it.
+// The load number (what a frame's record notes) follows: the same while the
+// picture is kept, another for every load, 0 without a picture.
 TEST_F(PictureLoading, RefreshOnlyWhenTheFileChanged)
 {
     write_test_picture("a.bmp", 4, 3, makecol(10, 20, 30));
     write_test_picture("b.bmp", 4, 3, makecol(40, 50, 60));
     BITMAP *picture = nullptr;
+    EXPECT_EQ(kep_sorszam(picture), 0u);
     ASSERT_TRUE(kep_frissit(picture, "a.bmp"));
     ASSERT_NE(picture, nullptr);
+    unsigned long load = kep_sorszam(picture);
+    EXPECT_NE(load, 0u);
     putpixel(picture, 0, 0, makecol(1, 2, 3)); // a mark: kept pictures keep it
     EXPECT_FALSE(kep_frissit(picture, "a.bmp"));
     EXPECT_EQ(rgb(picture, 0, 0), rgb(1, 2, 3));
+    EXPECT_EQ(kep_sorszam(picture), load);
 
     // Each way of changing the file, and the colour its picture then has.
     struct ChangeCase {
@@ -107,8 +113,11 @@ TEST_F(PictureLoading, RefreshOnlyWhenTheFileChanged)
     for (const ChangeCase &e : cases) {
         e.change();
         EXPECT_TRUE(kep_frissit(picture, e.file)) << e.label;
+        EXPECT_NE(kep_sorszam(picture), load) << e.label;
+        load = kep_sorszam(picture);
         if (e.colour == -1) {
             EXPECT_EQ(picture, nullptr) << e.label;
+            EXPECT_EQ(load, 0u) << e.label;
             continue;
         }
         ASSERT_NE(picture, nullptr) << e.label;
@@ -116,13 +125,16 @@ TEST_F(PictureLoading, RefreshOnlyWhenTheFileChanged)
         putpixel(picture, 0, 0, makecol(1, 2, 3));
         EXPECT_FALSE(kep_frissit(picture, e.file)) << e.label << ", unchanged";
         EXPECT_EQ(rgb(picture, 0, 0), rgb(1, 2, 3)) << e.label << ", unchanged";
+        EXPECT_EQ(kep_sorszam(picture), load) << e.label << ", unchanged";
     }
     // Still missing: nothing changed.
     EXPECT_FALSE(kep_frissit(picture, "b.bmp"));
     // A picture loaded without the refresh is taken afresh by it.
     picture = kep_betolt("a.bmp");
+    EXPECT_EQ(kep_sorszam(picture), 0u);
     putpixel(picture, 0, 0, makecol(1, 2, 3));
     EXPECT_TRUE(kep_frissit(picture, "a.bmp"));
+    EXPECT_NE(kep_sorszam(picture), 0u);
     EXPECT_EQ(rgb(picture, 0, 0), rgb(160, 170, 180));
     kep_elenged(picture);
 }

@@ -5,6 +5,7 @@
 #include "allegro_fixture.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "eger.h"
 #include "nagyitas.h"
 #include "szoveg.h"
@@ -54,11 +55,11 @@ public:
     {
         clear_bitmap(window_.get());
         screen = window_.get();
-        ok_ = grafika_nagyitas_be(n);
+        ok_ = kocka_nagyitas_be(n);
     }
     ~Scaled()
     {
-        grafika_nagyitas_be(1);
+        kocka_nagyitas_be(1);
         screen = old_;
     }
     bool ok() const { return ok_; }
@@ -153,18 +154,18 @@ TEST_F(WindowScale, TheWindowShowsTheFrameEnlarged)
         Scaled s(n);
         ASSERT_TRUE(s.ok());
         EXPECT_EQ(nagyitas, n);
-        EXPECT_EQ(kepernyo()->w, KEPERNYO_W);
-        EXPECT_NE(kepernyo(), screen);
+        EXPECT_EQ(kocka_kepernyo()->w, KEPERNYO_W);
+        EXPECT_NE(kocka_kepernyo(), screen);
         fill_by_place(vscreen, n);
-        vscreen_kirajzol();
+        kocka_kirajzol();
         EXPECT_EQ(first_difference(screen, enlarged(vscreen, n).get()), "") << "scale " << n;
-        EXPECT_TRUE(same_pixels(kepernyo(), vscreen, 0, 0, KEPERNYO_W, KEPERNYO_H));
+        EXPECT_TRUE(same_pixels(kocka_kepernyo(), vscreen, 0, 0, KEPERNYO_W, KEPERNYO_H));
         // A change in one band of rows, then one in the last row only.
         rectfill(vscreen, 30, 200, 700, 260, makecol(200, 10, 10));
-        vscreen_kirajzol();
+        kocka_kirajzol();
         EXPECT_EQ(first_difference(screen, enlarged(vscreen, n).get()), "") << "scale " << n;
         putpixel(vscreen, KEPERNYO_W - 1, KEPERNYO_H - 1, makecol(9, 9, 9));
-        vscreen_kirajzol();
+        kocka_kirajzol();
         EXPECT_EQ(first_difference(screen, enlarged(vscreen, n).get()), "") << "scale " << n;
     }
 }
@@ -177,15 +178,15 @@ TEST_F(WindowScale, OnlyTheChangedBandIsEnlarged)
     Scaled s(2);
     ASSERT_TRUE(s.ok());
     fill_by_place(vscreen, 3);
-    vscreen_kirajzol();
+    kocka_kirajzol();
     const int mark = makecol(0, 255, 0);
     putpixel(screen, 100, 2 * 100, mark);  // above the band
     putpixel(screen, 100, 2 * 400, mark);  // below it
     putpixel(screen, 100, 2 * 300, mark);  // inside it
     hline(vscreen, 0, 250, 799, makecol(1, 1, 1));
     hline(vscreen, 0, 350, 799, makecol(1, 1, 1));
-    const unsigned long before = kepkocka();
-    EXPECT_NE(vscreen_kirajzol(), before);
+    const unsigned long before = kocka_szam();
+    EXPECT_NE(kocka_kirajzol(), before);
     EXPECT_EQ(getpixel(screen, 100, 200), mark) << "a row above the band was enlarged again";
     EXPECT_EQ(getpixel(screen, 100, 800), mark) << "a row below the band was enlarged again";
     EXPECT_EQ(getpixel(screen, 100, 600), getpixel(vscreen, 50, 300)) << "inside the band";
@@ -193,8 +194,8 @@ TEST_F(WindowScale, OnlyTheChangedBandIsEnlarged)
     // Nothing changed: the same frame, and only the first row's block is written.
     putpixel(screen, 7, 1, mark);
     putpixel(screen, 7, 2, mark);
-    const unsigned long same = kepkocka();
-    EXPECT_EQ(vscreen_kirajzol(), same);
+    const unsigned long same = kocka_szam();
+    EXPECT_EQ(kocka_kirajzol(), same);
     EXPECT_EQ(getpixel(screen, 7, 1), getpixel(vscreen, 3, 0)) << "the first row's block";
     EXPECT_EQ(getpixel(screen, 7, 2), mark) << "an unchanged frame enlarged more than one row";
 }
@@ -204,7 +205,7 @@ TEST_F(WindowScale, OnlyTheChangedBandIsEnlarged)
 TEST_F(WindowScale, TheGuessVerdictShowsEnlarged)
 {
     fill_by_place(vscreen, 5);
-    vscreen_kirajzol();
+    kocka_kirajzol();
     szoveg_tipp("Rossz valasz.");
     OwnedBitmap at_1x = copy_of(screen);
     ASSERT_FALSE(same_pixels(at_1x.get(), vscreen, 0, 0, KEPERNYO_W, KEPERNYO_H))
@@ -212,13 +213,13 @@ TEST_F(WindowScale, TheGuessVerdictShowsEnlarged)
 
     Scaled s(3);
     ASSERT_TRUE(s.ok());
-    vscreen_kirajzol();
-    const unsigned long frame = kepkocka();
+    kocka_kirajzol();
+    const unsigned long frame = kocka_szam();
     szoveg_tipp("Rossz valasz.");
-    EXPECT_NE(kepkocka(), frame) << "the frame shown is no longer the one noted";
-    EXPECT_TRUE(same_pixels(kepernyo(), at_1x.get(), 0, 0, KEPERNYO_W, KEPERNYO_H));
+    EXPECT_NE(kocka_szam(), frame) << "the frame shown is no longer the one noted";
+    EXPECT_TRUE(same_pixels(kocka_kepernyo(), at_1x.get(), 0, 0, KEPERNYO_W, KEPERNYO_H));
     EXPECT_EQ(first_difference(screen, enlarged(at_1x.get(), 3).get()), "");
-    vscreen_kirajzol();
+    kocka_kirajzol();
     EXPECT_EQ(first_difference(screen, enlarged(vscreen, 3).get()), "") << "after the next frame";
 }
 

@@ -5,6 +5,7 @@
 #include "screen_passes.h"
 
 #include "grafika.h"
+#include "kocka.h"
 #include "leutes.h"
 #include "nevmegadas.h"
 #include "idozito.h"
@@ -89,7 +90,7 @@ TEST_F(NameEntry, ItsPasses)
         std::snprintf(entry.nev, sizeof entry.nev, "%s", e.before.c_str());
         events(e.events);
         clear_to_color(screen, makecol(1, 2, 3));
-        kepernyo_erintve();
+        kocka_erintve();
         EXPECT_EQ(nevmegadas_lepes(entry), e.passed) << e.label;
         EXPECT_EQ(std::string(entry.nev), e.after) << e.label;
         // A full name leaves the screen as it was.

@@ -170,7 +170,7 @@ TEST_F(TopListScreen, EachLightningFrameIsDecodedOnceAVisit)
     constexpr int MARK_AT_X = 700, MARK_AT_Y = 20; // away from the list and the button
     Toplap t{};
     topf_kezdes(t);
-    for (BITMAP *k : t.keretek) {
+    for (BITMAP *k : t.villamkepek) {
         ASSERT_NE(k, nullptr) << "a frame was not decoded at set-up";
         putpixel(k, MARK_AT_X, MARK_AT_Y, mark_colour());
     }
@@ -186,18 +186,18 @@ TEST_F(TopListScreen, EachLightningFrameIsDecodedOnceAVisit)
         while (vill > 0 && t.lo > VILLAM_KEZDET)
             topf_kor(t);
     }
-    for (int k = 0; k < VILLAM_KERETEK; k++)
-        EXPECT_EQ(getpixel(t.keretek[k], MARK_AT_X, MARK_AT_Y), mark_colour()) << "frame " << k + 1 << " decoded again";
+    for (int k = 0; k < VILLAMKEP_DB; k++)
+        EXPECT_EQ(getpixel(t.villamkepek[k], MARK_AT_X, MARK_AT_Y), mark_colour()) << "frame " << k + 1 << " decoded again";
     EXPECT_EQ(shown_marked, passes) << "a pass showed a frame that is not the kept one";
 
     repaint("villam1.bmp", 800, 600); // frame 1 is on show again after the wrap
     menu = 1;
     topf_kor(t);
     EXPECT_NE(getpixel(vscreen, MARK_AT_X, MARK_AT_Y), mark_colour()) << "the edited frame did not show";
-    EXPECT_EQ(getpixel(vscreen, 5, 5), getpixel(t.keretek[0], 5, 5));
-    EXPECT_NE(getpixel(t.keretek[0], 5, 5), test_colour("villam1.bmp"));
+    EXPECT_EQ(getpixel(vscreen, 5, 5), getpixel(t.villamkepek[0], 5, 5));
+    EXPECT_NE(getpixel(t.villamkepek[0], 5, 5), test_colour("villam1.bmp"));
     topf_vege(t);
-    for (BITMAP *k : t.keretek)
+    for (BITMAP *k : t.villamkepek)
         EXPECT_EQ(k, nullptr) << "a frame was kept after the screen";
 }
 

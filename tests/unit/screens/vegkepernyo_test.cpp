@@ -5,6 +5,7 @@
 
 #include "fakulas.h"
 #include "grafika.h"
+#include "kocka.h"
 #include "vegkepernyo.h"
 #include "szoveg.h"
 #include "idozito.h"
@@ -16,7 +17,7 @@ using EndScreens = AllegroTest;
 
 TEST_F(EndScreens, MessagesAtEveryStep)
 {
-    Vegkep v{};
+    Vegkepernyo v{};
     clear_to_color(vscreen, makecol(100, 100, 100));
     vegkepernyo_nyert_lepes(v);
     // The win message, near-black and three times enlarged, at (NYERT_X, VEG_UZENET_Y),
@@ -46,14 +47,14 @@ TEST_F(EndScreens, OneTickOneStep)
 {
     struct Case {
         const char *label;
-        void (*step)(Vegkep &);
+        void (*step)(Vegkepernyo &);
         int grey_step; // the grey level's change per step
     };
     const Case cases[] = {{"win", vegkepernyo_nyert_lepes, FAKULAS_LEPES}, {"loss", vegkepernyo_vesztett_lepes, -FAKULAS_LEPES}};
     for (const Case &c : cases) {
         clear_to_color(vscreen, makecol(100, 100, 100));
         counter = 2;
-        Vegkep v{};
+        Vegkepernyo v{};
         vegkepernyo_kezdes(v);
         for (int turn = 1; turn <= 3; turn++) {
             vegkepernyo_kor(v, c.step);
@@ -73,7 +74,7 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
     write_all_test_pictures();
     struct Case {
         const char *label;
-        void (*step)(Vegkep &);
+        void (*step)(Vegkepernyo &);
         std::function<void(BITMAP *)> by_hand; // one step, done by hand
     };
     const Case cases[] = {
@@ -89,11 +90,11 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
          }},
     };
     for (const Case &c : cases) {
-        Vegkep v{};
+        Vegkepernyo v{};
         vegkepernyo_kezdes(v);
         for (int y = 0; y < 600; y++)
             hline(vscreen, 0, y, 799, makecol(y % 256, (7 * y) % 256, 128));
-        vscreen_kirajzol();
+        kocka_kirajzol();
         const OwnedBitmap want = copy_of(vscreen);
         // A channel reaches its end within 51 steps; the step after that
         // finds the frame unchanged. The mark goes only on the last five:
@@ -118,7 +119,7 @@ TEST_F(EndScreens, AFinishedFadeIsShownAgain)
 // With --low-power a turn of an end screen sleeps until the game's tick.
 TEST_F(EndScreens, LowPowerTurnSleepsUntilItsTick)
 {
-    Vegkep v{};
+    Vegkepernyo v{};
     vegkepernyo_kezdes(v);
     expect_turn_sleeps_until_its_tick("end screen", [&] { vegkepernyo_kor(v, vegkepernyo_nyert_lepes); }, &counter);
 }
