@@ -42,7 +42,7 @@ int main(int argc, char **argv)
     kocka_kirajzol();
     // Only sleeping: the counters run on, nobody reads them.
     timespec t{static_cast<time_t>(mp), static_cast<long>((mp - static_cast<time_t>(mp)) * 1e9)};
-    while (nanosleep(&t, &t) != 0 && !bezaras) // on a signal, the rest of the time
+    while (nanosleep(&t, &t) != 0 && !grafika_bezaras) // on a signal, the rest of the time
         ;
     grafika_ki();
     return 0;

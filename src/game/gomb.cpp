@@ -10,9 +10,9 @@ bool gomb_alatt(Gomb g, int px, int py)
 
 bool gomb_kattintva(Gomb g, const Eger &e) { return e.le && gomb_alatt(g, e.x, e.y); }
 
-bool gomb_kep(BITMAP *&kep, Gomb g, const Eger &e, const char *normal, const char *kiemelt)
+void gomb_kep(BITMAP *&kep, Gomb g, const Eger &e, const char *normal, const char *kiemelt)
 {
-    return kep_frissit(kep, gomb_alatt(g, e.x, e.y) ? kiemelt : normal);
+    kep_frissit(kep, gomb_alatt(g, e.x, e.y) ? kiemelt : normal);
 }
 
 void gomb_rajz(BITMAP *kep, Gomb g)

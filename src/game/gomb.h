@@ -25,8 +25,8 @@ bool gomb_alatt(Gomb g, int px, int py);
 // Does the pass's reading fall on the button with the button down?
 bool gomb_kattintva(Gomb g, const Eger &e);
 // The picture for the reading's place, decoded again only when it is another
-// file or its file changed; true when it changed (kep_frissit).
-bool gomb_kep(BITMAP *&kep, Gomb g, const Eger &e, const char *normal, const char *kiemelt);
+// file or its file changed (kep_frissit; kep_sorszam tells a new one).
+void gomb_kep(BITMAP *&kep, Gomb g, const Eger &e, const char *normal, const char *kiemelt);
 // Draws the picture at the button's place at its own size; nothing when NULL.
 void gomb_rajz(BITMAP *kep, Gomb g);
 

@@ -29,7 +29,7 @@ int textout_hack(BITMAP *bmp, FONT *font, int x, int y, double multiplier, const
 void szoveg_tipp(const char *msg)
 {
     // On the visible screen, over the last frame shown: the back buffer is mid-frame.
-    textout_hack(kocka_kepernyo(), font, TIPP_X, TIPP_Y, TIPP_NAGYITAS, msg, feher());
+    textout_hack(kocka_kepernyo(), font, TIPP_X, TIPP_Y, TIPP_NAGYITAS, msg, grafika_feher());
     kocka_kepernyo_mutat(TIPP_Y, static_cast<int>(text_height(font) * TIPP_NAGYITAS));
     kocka_erintve(); // the next frame covers it
     idozito_szunet(TIPP_SZUNET_MS);

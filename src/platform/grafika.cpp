@@ -24,13 +24,13 @@
 #include "ikon.xpm"
 
 BITMAP *vscreen = nullptr;
-std::atomic<bool> bezaras{false};
+std::atomic<bool> grafika_bezaras{false};
 
 // Runs on the library's window thread: only raise the flag (and wake a
 // sleeping loop), the loops do the rest.
 static void bezaras_gomb()
 {
-    bezaras = true;
+    grafika_bezaras = true;
     idozito_ebreszt();
 }
 

@@ -18,7 +18,7 @@ extern BITMAP *vscreen;
 
 // Raised by the window's close button (on the library's own thread); every
 // loop ends when it sees it, and nothing is written on the way out.
-extern std::atomic<bool> bezaras;
+extern std::atomic<bool> grafika_bezaras;
 
 // Library, keyboard, mouse, 32-bit colour, a black resx x resy back buffer
 // and a window `nagyitas` times as large; key events go to `leutes`. 0 on
@@ -29,7 +29,7 @@ int grafika_be(int resx, int resy, int nagyitas = 1);
 void grafika_ki();
 
 // The colours of the screens' texts, in the screen's colour depth.
-inline int feher() { return makecol(255, 255, 255); }
-inline int fekete() { return makecol(0, 0, 0); }
+inline int grafika_feher() { return makecol(255, 255, 255); }
+inline int grafika_fekete() { return makecol(0, 0, 0); }
 
 #endif

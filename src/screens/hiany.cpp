@@ -62,7 +62,7 @@ void hiany_lepes(HianyKepernyo &k)
         clear_to_color(vscreen, makecol(TIPP_HATTER[0], TIPP_HATTER[1], TIPP_HATTER[2]));
         int y = HIANY_Y;
         for (const std::string &s : k.sorok) {
-            textout_ex(vscreen, font, s.c_str(), HIANY_X, y, feher(), -1);
+            textout_ex(vscreen, font, s.c_str(), HIANY_X, y, grafika_feher(), -1);
             y += TIPP_SOR;
         }
     });
@@ -84,7 +84,7 @@ void hiany_kepernyo(const Hiany &h)
 {
     HianyKepernyo k;
     hiany_kezdes(k, h);
-    while (k.kilep != 1 && !key[KEY_ESC] && !bezaras)
+    while (k.kilep != 1 && !key[KEY_ESC] && !grafika_bezaras)
         hiany_kor(k);
     hiany_vege(k);
 }

@@ -99,8 +99,8 @@ static void jatek_kocka(Jatek &j)
         if (j.ember)
             blit(j.ember, vscreen, 0, 0, EMBER_X, EMBER_Y, EMBER_W, EMBER_H);
         kiirszo();
-        textprintf_ex(vscreen, font, PONT_X, PONT_Y, fekete(), -1, "Pontszam:%d", j.pontszam);
-        textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.", feher());
+        textprintf_ex(vscreen, font, PONT_X, PONT_Y, grafika_fekete(), -1, "Pontszam:%d", j.pontszam);
+        textout_hack(vscreen, font, KERDES_X, KERDES_Y, 2.0, "Valassz egy betut.", grafika_feher());
     });
 }
 
@@ -117,8 +117,8 @@ static void hiba_uzenet(Jatek &j)
     }
     j.elengedve = j.elengedve || !lenyomva;
     clear_to_color(vscreen, makecol(TIPP_HATTER[0], TIPP_HATTER[1], TIPP_HATTER[2]));
-    textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", NINCS_SZO_X, NINCS_SZO_Y, feher(), -1);
-    textout_ex(vscreen, font, "Nyomj ESC-et.", NINCS_SZO_X, NINCS_SZO_Y + TIPP_SOR, feher(), -1);
+    textout_ex(vscreen, font, "Nincs hasznalhato szo a szavak.txt fajlban.", NINCS_SZO_X, NINCS_SZO_Y, grafika_feher(), -1);
+    textout_ex(vscreen, font, "Nyomj ESC-et.", NINCS_SZO_X, NINCS_SZO_Y + TIPP_SOR, grafika_feher(), -1);
     kocka_kirajzol();
 }
 
@@ -142,7 +142,7 @@ static void rogzites(Jatek &j)
     j.rogzitve = true;
     Nevbevitel n;
     std::snprintf(j.nev, sizeof j.nev, "%s", nevmegadas(n));
-    if (bezaras)
+    if (grafika_bezaras)
         return; // the window was closed during the entry: nothing is written on the way out
     // The result is saved first: a standard output nobody reads must not cost it.
     toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
@@ -179,7 +179,7 @@ void play()
 {
     Jatek j;
     jatek_kezdes(j);
-    while (j.kilep != 1 && !key[KEY_ESC] && !bezaras)
+    while (j.kilep != 1 && !key[KEY_ESC] && !grafika_bezaras)
         jatek_kor(j);
     jatek_vege(j);
 }

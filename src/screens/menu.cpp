@@ -85,13 +85,13 @@ void menu_kor(Menu &m)
 {
     if (menu > 0) {
         MenuValasz v = menu_lepes(m);
-        if (v == INDITAS && !bezaras) {
+        if (v == INDITAS && !grafika_bezaras) {
             play();
             // The pointer of this moment: a game that ends with the button held
             // over the top-list button opens the list in this same pass.
             v = gomb_kattintva(TOP_GOMB, eger_olvas()) ? TOPLISTA : SEMMI;
         }
-        if (v == TOPLISTA && !bezaras)
+        if (v == TOPLISTA && !grafika_bezaras)
             topf();
         menu -= 1;
     }
@@ -112,7 +112,7 @@ void jatekmenu()
 {
     Menu m{};
     menu_kezdes(m);
-    while (m.kilep != 1 && !bezaras)
+    while (m.kilep != 1 && !grafika_bezaras)
         menu_kor(m);
     menu_vege(m);
 }

@@ -73,9 +73,9 @@ bool nevmegadas_lepes(Nevbevitel &n)
     kocka_mutat(n.kocka, most, [&] {
         clear_bitmap(vscreen);
         // The box holds NEV_MAX + 1 characters of the 8-pixel font, with 4 pixels round them.
-        rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, feher());
-        textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, feher(), -1);
-        textprintf_ex(vscreen, font, NEV_X, NEV_Y, feher(), -1, "%s", n.nev);
+        rect(vscreen, NEV_X - 4, NEV_Y - 4, NEV_X + 8 * (NEV_MAX + 1) - 4, NEV_Y + 11, grafika_feher());
+        textout_ex(vscreen, font, "Add meg a neved:(Nyomj ENTER-t ha kesz.)", NEV_X, KERES_Y, grafika_feher(), -1);
+        textprintf_ex(vscreen, font, NEV_X, NEV_Y, grafika_feher(), -1, "%s", n.nev);
     });
     return true;
 }
@@ -99,7 +99,7 @@ void nevmegadas_vege(Nevbevitel &n) { leutesek_beir(n.nev); }
 const char *nevmegadas(Nevbevitel &n)
 {
     nevmegadas_kezdes(n);
-    while (!nevmegadas_enter() && !bezaras)
+    while (!nevmegadas_enter() && !grafika_bezaras)
         nevmegadas_kor(n);
     nevmegadas_vege(n);
     return n.nev;

@@ -70,7 +70,7 @@ void topf_lepes(Toplap &t)
             blit(t.hatter, vscreen, 0, 0, 0, 0, KEPERNYO_W, KEPERNYO_H);
         gomb_rajz(t.back, BACK_GOMB);
         for (int n = 0; n < TOP_DB; n++)
-            textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, feher(), -1,
+            textprintf_ex(vscreen, font, LISTA_X, LISTA_Y + LISTA_SOR * n, grafika_feher(), -1,
                           "%d.%s  %d", n + 1, latszo_nev(t.lista.nevek[n]).c_str(), t.lista.pontok[n]);
     });
     if (gomb_kattintva(BACK_GOMB, e))
@@ -125,7 +125,7 @@ void topf()
 {
     Toplap t{};
     topf_kezdes(t);
-    while (t.kilepo != 1 && !bezaras)
+    while (t.kilepo != 1 && !grafika_bezaras)
         topf_kor(t);
     topf_vege(t);
 }

@@ -23,7 +23,7 @@ void vegkepernyo_nyert_lepes(Vegkepernyo &v)
     vegkepernyo_kocka(v, vegkepernyo_nyert_lepes, [] {
         fakulas_feherre(vscreen);
         // Near-black glyphs (whatever colour is asked): readable on the whitening picture.
-        textout_hack(vscreen, font, NYERT_X, VEG_UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", feher());
+        textout_hack(vscreen, font, NYERT_X, VEG_UZENET_Y, 3.0, "Nyertel.Nyomj ESC-et.", grafika_feher());
     });
 }
 
@@ -31,7 +31,7 @@ void vegkepernyo_vesztett_lepes(Vegkepernyo &v)
 {
     vegkepernyo_kocka(v, vegkepernyo_vesztett_lepes, [] {
         fakulas_feketere(vscreen);
-        textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, VEG_UZENET_Y, feher(), -1);
+        textout_ex(vscreen, font, "Veszitettel.Nyomj ESC-et.", VESZTETT_X, VEG_UZENET_Y, grafika_feher(), -1);
     });
 }
 
@@ -50,7 +50,7 @@ static void vegkepernyo(void (*lepes)(Vegkepernyo &))
 {
     Vegkepernyo v{};
     vegkepernyo_kezdes(v);
-    while (!key[KEY_ESC] && !bezaras)
+    while (!key[KEY_ESC] && !grafika_bezaras)
         vegkepernyo_kor(v, lepes);
     vegkepernyo_vege(v);
 }

@@ -95,7 +95,7 @@ void AllegroTest::SetUp()
     clear_bitmap(screen);
     clear_bitmap(vscreen);
     kocka_erintve(); // no screen's noted frame is shown any more
-    bezaras = false;
+    grafika_bezaras = false;
 }
 
 void AllegroTest::TearDown()

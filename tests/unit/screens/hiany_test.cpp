@@ -144,13 +144,13 @@ TEST_F(MissingFilesScreen, EscapeAndTheCloseButtonEndIt)
     const Hiany h{true, false, "/tmp"};
     for (const bool escape : {true, false}) {
         key[KEY_ESC] = escape ? 1 : 0;
-        bezaras = !escape;
+        grafika_bezaras = !escape;
         menu = 1;
         hiany_kepernyo(h);
         EXPECT_EQ(menu.load(), 1) << (escape ? "Escape" : "the close button") << ": no pass ran";
     }
     key[KEY_ESC] = 0;
-    bezaras = false;
+    grafika_bezaras = false;
 }
 
 // A pass with nothing new shows the frame again; another screen's frame in between makes it compose.
