@@ -19,6 +19,11 @@
 // once by main, before the first message.
 void uzenet_be();
 
+// Why a file is refused, for the end of its one line: "not a regular file"
+// for EINVAL (what fajl_nyit gives for one), "it has more than one name" for
+// EMLINK, the C library's words for any other errno.
+const char *uzenet_ok(int hiba);
+
 // Where the catalogues are, for a program in the folder `program_mappa`:
 // its locale/ beside it when there is one (the build tree), else the
 // share/locale of the installed layouts PREFIX/lib/akasztofa/ and

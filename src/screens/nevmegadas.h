@@ -6,7 +6,7 @@
 #ifndef AKASZTOFA_SCREEN_NAME_H
 #define AKASZTOFA_SCREEN_NAME_H
 
-#include "toplist.h"
+#include "toplista.h"
 
 using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
 

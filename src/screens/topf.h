@@ -5,7 +5,7 @@
 #ifndef AKASZTOFA_SCREEN_TOPLIST_H
 #define AKASZTOFA_SCREEN_TOPLIST_H
 
-#include "toplist.h"
+#include "toplista.h"
 
 #include <allegro.h>
 
