@@ -63,7 +63,7 @@ bool toplista_bejegyzes(const std::string &szoveg, Bejegyzes *e)
     return true;
 }
 
-static void bejegyzes(Toplista &t, int i, const char *nev, int pont)
+static void felulir(Toplista &t, int i, const char *nev, int pont)
 {
     std::snprintf(t.nevek[i], sizeof t.nevek[i], "%s", nev);
     t.pontok[i] = pont;
@@ -73,11 +73,11 @@ void toplista_elhelyez(Toplista &t, const char *nev, int pont)
 {
     for (int i = TOP_DB - 1; i >= 1; i--)
         if (t.pontok[i] < pont && pont < t.pontok[i - 1]) {
-            bejegyzes(t, i, nev, pont);
+            felulir(t, i, nev, pont);
             break;
         }
     if (t.pontok[0] < pont)
-        bejegyzes(t, 0, nev, pont);
+        felulir(t, 0, nev, pont);
 }
 
 void toplista_nev(const char *nev, char (&kimenet)[NEV_MAX + 1])

@@ -1,7 +1,6 @@
-// The top list's format: ten lines "NAME SCORE", best first, read from and
-// written to text, and the placement rule. Knows no file, lock or pending
-// result: the shared-file part (kozos.h) brings the text. Used by it, the
-// top-list screen and the name entry (NEV_MAX).
+// The top list's format: ten lines "NAME SCORE", best first, to and from
+// text, and the placement rule; no file, lock or pending result (those are
+// behind kozos.h). Used by the shared list, the top-list screen, the name entry.
 #ifndef AKASZTOFA_TOPLISTA_H
 #define AKASZTOFA_TOPLISTA_H
 
@@ -11,8 +10,8 @@ constexpr int TOP_DB = 10;
 constexpr int NEV_MAX = 20;                  // longest name, in the entry and in a slot
 constexpr const char *TOP_FAJL = "top.top";
 constexpr const char *NEVTELEN = "NEVTELEN"; // written for an empty name
-// The most of a list's text that is read: ten short lines are far less, and
-// a text that goes on for ever is cut here.
+// The most of a text that is read: a list is ten short lines, and one that
+// goes on for ever ends here.
 constexpr long long TOPLISTA_KORLAT = 1024 * 1024;
 
 // The ten best results, entry 0 the best.
@@ -27,13 +26,12 @@ struct Bejegyzes {
     int pont;
 };
 
-// The ten entries a text gives (its first TOPLISTA_KORLAT bytes); what it does
-// not supply is an empty name with 0. A byte-order mark is skipped; a name
-// with no number after it does not count.
+// The ten entries a text gives (a byte-order mark skipped, a name with no
+// number after it passed over); the rest empty names with 0.
 void toplista_szovegbol(const std::string &szoveg, Toplista &t);
 // The text of the ten entries, each name in the file's form.
 std::string toplista_szoveg(const Toplista &t);
-// The first entry a text gives, read as the list's first (false for none).
+// The first entry a text gives, as the list would read it (false for none).
 bool toplista_bejegyzes(const std::string &szoveg, Bejegyzes *e);
 // One entry's line, as the list holds it.
 std::string toplista_sor(const Bejegyzes &e);

@@ -12,11 +12,9 @@
 #define _(s) gettext(s)
 #define N_(s) s
 
-// Turns the translation on for LC_MESSAGES only. Allegro's install_keyboard
-// later sets the whole locale from the environment by itself; the readers
-// of the word list and the top list read the same either way (isspace and
-// isdigit stay ASCII in every glibc locale, single-byte ones too). Called
-// once by main, before the first message.
+// Turns the translation on for LC_MESSAGES only (called once by main, before
+// the first message). Allegro's install_keyboard later sets the whole locale;
+// the readers read the same in any (isspace, isdigit: ASCII in every glibc locale).
 void uzenet_be();
 
 // Why a file is refused, for the end of its one line: "not a regular file"

@@ -9,8 +9,7 @@
 
 #include <string>
 
-// The most read of a replaced file, or of what another writer left there: as
-// much as is read of a list.
+// The most read of a replaced file, or of what another writer left there.
 constexpr long long CSERE_KORLAT = TOPLISTA_KORLAT;
 
 // What a write expects in the file's place: the content read (`van` false: no file).

@@ -15,8 +15,7 @@ constexpr const char *FUGGO_JEL = ".pending-";
 // Pending files looked at in one pass, at most: the oldest of those that count.
 constexpr int FUGGO_DB = 32;
 
-// A pending file that counts, as it was seen when it was chosen.
-struct Fuggo {
+struct Fuggo { // a pending file that counts, as seen when it was chosen
     std::string ut;
     struct stat st;
 };
@@ -26,8 +25,8 @@ enum class FuggoCel {
     MUTATAS, // to show as waiting: whoever enters them later
 };
 
-// Leaves `e` beside `cel`, whole or not at all, with the list's group and mode;
-// false when it could not be made (a folder this user may not write).
+// Leaves `e` beside `cel`, whole or not at all, with the list's group and
+// mode; false when it could not be made.
 bool fuggo_letrehoz(const std::string &cel, const Bejegyzes &e);
 // Those beside `cel` that count, oldest first, FUGGO_DB at most: regular, one
 // name, not empty, their owner a writer of the list (with no list, this user).
