@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,4 +66,28 @@ TEST_F(PendingFiles, PendingFilesOfOneSecondInTheirOrder)
     EXPECT_EQ(pending_paths("./top.top"),
               (std::vector<std::string>{"./top.top.pending-Bbbbbb", "./top.top.pending-Cccccc",
                                         "./top.top.pending-Dddddd", "./top.top.pending-Aaaaaa"}));
+}
+
+// A pending file is read only while its name holds the file that was chosen,
+// with one name: another file put under the name between the choice and the
+// read (by its owner, or by anyone in a folder all may write) is not read,
+// nor one given a second name meanwhile.
+TEST_F(PendingFiles, AChosenFileSwappedBeforeItsReadIsNotRead)
+{
+    write_file("top.top", HUNDRED_TO_TEN);
+    write_file("top.top.pending-Swap01", "UJ 85\n");
+    const std::vector<Fuggo> chosen = fuggo_valaszt("top.top", FuggoCel::BEIRAS);
+    ASSERT_EQ(chosen.size(), 1u);
+    Bejegyzes e{};
+    ASSERT_TRUE(fuggo_olvas(chosen[0], &e));
+    EXPECT_EQ((Entry{e.nev, e.pont}), (Entry{"UJ", 85}));
+
+    ASSERT_EQ(link("top.top.pending-Swap01", "second-name"), 0);
+    EXPECT_FALSE(fuggo_olvas(chosen[0], &e)) << "read with a second name";
+    ASSERT_EQ(unlink("second-name"), 0);
+    ASSERT_TRUE(fuggo_olvas(chosen[0], &e));
+
+    write_file("swapped", "CSALO 999\n");
+    ASSERT_EQ(rename("swapped", "top.top.pending-Swap01"), 0);
+    EXPECT_FALSE(fuggo_olvas(chosen[0], &e)) << "another file read under the chosen one's name";
 }
