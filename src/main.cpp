@@ -10,7 +10,7 @@
 #include "menu.h"
 #include "hiany.h"
 #include "idozito.h"
-#include "toplist.h"
+#include "kozos.h"
 #include "uzenet.h"
 
 #include <csignal>
@@ -45,7 +45,7 @@ int main(int argc, char *argv[])
     // Started from the wrong folder: a line saying so, and the same in the window.
     const Hiany hiany = munkamappa_vizsgal();
     std::fputs(munkamappa_hiany(hiany).c_str(), stderr);
-    toplista_fuggok_beirasa(TOP_FAJL); // results other copies left waiting go in now
+    kozos_fuggok_beirasa(TOP_FAJL); // results other copies left waiting go in now
     // On failure it says so, and the game polls as without it.
     idozito_alacsony_fogyasztas_beallit(o.alacsony_fogyasztas);
     if (grafika_be(KEPERNYO_W, KEPERNYO_H, o.nagyitas) != 0)

@@ -1,6 +1,8 @@
 #include "uzenet.h"
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <initializer_list>
 
 #include <langinfo.h>
@@ -56,4 +58,13 @@ void uzenet_be()
     bind_textdomain_codeset("akasztofa", kodolas.c_str());
     bind_textdomain_codeset("libc", kodolas.c_str());
     textdomain("akasztofa");
+}
+
+const char *uzenet_ok(int hiba)
+{
+    if (hiba == EINVAL)
+        return _("not a regular file");
+    if (hiba == EMLINK)
+        return _("it has more than one name");
+    return std::strerror(hiba);
 }

@@ -12,12 +12,15 @@
 #define _(s) gettext(s)
 #define N_(s) s
 
-// Turns the translation on for LC_MESSAGES only. Allegro's install_keyboard
-// later sets the whole locale from the environment by itself; the readers
-// of the word list and the top list read the same either way (isspace and
-// isdigit stay ASCII in every glibc locale, single-byte ones too). Called
-// once by main, before the first message.
+// Turns the translation on for LC_MESSAGES only (called once by main, before
+// the first message). Allegro's install_keyboard later sets the whole locale;
+// the readers read the same in any (isspace, isdigit: ASCII in every glibc locale).
 void uzenet_be();
+
+// Why a file is refused, for the end of its one line: "not a regular file"
+// for EINVAL (what fajl_nyit gives for one), "it has more than one name" for
+// EMLINK, the C library's words for any other errno.
+const char *uzenet_ok(int hiba);
 
 // Where the catalogues are, for a program in the folder `program_mappa`:
 // its locale/ beside it when there is one (the build tree), else the

@@ -193,7 +193,7 @@ BITMAP *bmp_dekodol(int fd, const BmpFejlec &f, const char **hiba)
         return kep;
     }
     if (lseek(fd, 0, SEEK_SET) != 0) {
-        *hiba = std::strerror(errno);
+        *hiba = uzenet_ok(errno);
         return nullptr;
     }
     // The reader's buffer lives on the heap, not on the stack of every load.

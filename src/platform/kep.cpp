@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -39,10 +38,8 @@ static BITMAP *betolt(const char *utvonal, struct stat *forras)
     Leiro fd;
     fd.fd = fajl_nyit(utvonal, &st);
     if (fd.fd < 0) {
-        if (errno == EINVAL)
-            kep_elutasitva(utvonal, _("not a regular file"));
-        else if (errno != ENOENT && errno != ENOTDIR)
-            kep_elutasitva(utvonal, std::strerror(errno));
+        if (errno != ENOENT && errno != ENOTDIR)
+            kep_elutasitva(utvonal, uzenet_ok(errno));
         return nullptr; // a missing picture is simply not drawn
     }
     // The header first; the file must hold as many bytes as it promises.

@@ -8,7 +8,7 @@
 #include "vegkepernyo.h"
 #include "szoveg.h"
 #include "idozito.h"
-#include "toplist.h"
+#include "kozos.h"
 #include "szo.h"
 
 #include <algorithm>
@@ -145,7 +145,7 @@ static void rogzites(Jatek &j)
     if (grafika_bezaras)
         return; // the window was closed during the entry: nothing is written on the way out
     // The result is saved first: a standard output nobody reads must not cost it.
-    toplista_frissit(TOP_FAJL, j.nev, j.pontszam);
+    kozos_frissit(TOP_FAJL, j.nev, j.pontszam);
     std::printf("%s\n", j.nev); // one line per name, so that it never runs into what follows
     std::fflush(stdout);
 }

@@ -7,9 +7,9 @@
 #define AKASZTOFA_SCREEN_NAME_H
 
 #include "kocka.h"
-#include "toplist.h"
+#include "toplista.h"
 
-using Nev = char[NEV_MAX + 1]; // at most 20 characters and the terminator
+using Nev = char[NEV_MAX + 1]; // at most NEV_MAX characters and the terminator
 
 // Screen places of the name entry: the prompt, and the name in its box below.
 constexpr int NEV_X = 300, KERES_Y = 300, NEV_Y = 400;

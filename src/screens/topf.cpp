@@ -5,6 +5,7 @@
 #include "kocka.h"
 #include "eger.h"
 #include "kep.h"
+#include "kozos.h"
 #include "idozito.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void topf_kezdes(Toplap &t)
     idozito(menuf, MENU_PERIODUS);
     idozito(villam, VILLAM_PERIODUS);
     t.lo = 0;
-    toplista_mutat(TOP_FAJL, t.lista);
+    kozos_mutat(TOP_FAJL, t.lista);
 }
 
 void topf_lepes(Toplap &t)

@@ -5,7 +5,7 @@
 #define AKASZTOFA_SCREEN_TOPLIST_H
 
 #include "kocka.h"
-#include "toplist.h"
+#include "toplista.h"
 
 #include <allegro.h>
 

@@ -7,7 +7,7 @@
 #include "jatek.h"
 #include "betu.h"
 #include "idozito.h"
-#include "toplist.h"
+#include "kozos.h"
 #include "szo.h"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         AllPicturesTest::SetUp();
-        toplista_olvas(AKASZTOFA_GAME_DIR "/top.top", shipped);
+        kozos_mutat(AKASZTOFA_GAME_DIR "/top.top", shipped);
         for (const std::string &w : shipped_words())
             words.push_back(reveal(w));
     }
@@ -165,7 +165,7 @@ TEST_F(ShippedGame, TheTopListCanBeToppedAndAnOrdinaryWinEntersIt)
     for (const Played &p : play) {
         EXPECT_EQ(play_to_the_win(p.word), p.score) << p.word;
         Toplista after;
-        toplista_olvas("top.top", after);
+        kozos_mutat("top.top", after);
         const int at = place(p.score);
         ASSERT_GE(at, 0) << p.word;
         EXPECT_STREQ(after.nevek[at], NEVTELEN) << p.word << " entered at " << at;

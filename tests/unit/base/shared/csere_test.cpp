@@ -3,9 +3,10 @@
 // that came first told of.
 #include "toplist_files.h"
 
-#include "file_names.h"
-#include "file_replace.h"
-#include "toplist.h"
+#include "csere.h"
+#include "ideiglenes.h"
+#include "kozos.h"
+#include "utvonal.h"
 
 #include <algorithm>
 #include <csignal>
@@ -46,7 +47,7 @@ TEST_F(FileReplace, FailedWriteKeepsTheOldList)
     ASSERT_EQ(pipe(pipe_fds), 0);
     const int old_stderr = dup(2);
     dup2(pipe_fds[1], 2);
-    const bool written = toplista_frissit("top.top", "UJ", 1000);
+    const bool written = kozos_frissit("top.top", "UJ", 1000);
     dup2(old_stderr, 2);
     close(old_stderr);
     close(pipe_fds[1]);
@@ -63,11 +64,11 @@ TEST_F(FileReplace, FailedWriteKeepsTheOldList)
     EXPECT_NE(err.find("top.top"), std::string::npos);
     // No temporary file is left behind.
     EXPECT_EQ(count_matching_names(".", temporary_pattern("top.top")), 0);
-    EXPECT_EQ(count_matching_names(".", "top.top." + std::string(IDEIGLENES_BETUK, '?')), 0);
+    EXPECT_EQ(count_matching_names(".", "top.top." + std::string(UTVONAL_BETUK, '?')), 0);
 
     // A folder that does not exist: nothing to replace, one line, no crash.
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(toplista_frissit("missing/top.top", "UJ", 1000));
+    EXPECT_FALSE(kozos_frissit("missing/top.top", "UJ", 1000));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("missing/top.top"), std::string::npos);
 }
 
@@ -77,9 +78,9 @@ TEST_F(FileReplace, AKilledWriteLeavesAWholeList)
 {
     Toplista a, b;
     write_file("a.top", HUNDRED_TO_TEN);
-    toplista_olvas("a.top", a);
+    kozos_mutat("a.top", a);
     write_file("b.top", "ZOLI 9\nZOLI 8\nZOLI 7\nZOLI 6\nZOLI 5\nZOLI 4\nZOLI 3\nZOLI 2\nZOLI 1\nZOLI 0\n");
-    toplista_olvas("b.top", b);
+    kozos_mutat("b.top", b);
     const std::string a_text = read_file("a.top"), b_text = read_file("b.top");
     write_file("top.top", a_text);
     for (int round = 0; round < 30; round++) {
@@ -89,7 +90,7 @@ TEST_F(FileReplace, AKilledWriteLeavesAWholeList)
             if (std::freopen("/dev/null", "w", stderr) == nullptr)
                 _exit(2);
             for (int i = 0;; i++)
-                toplista_ir("top.top", i % 2 ? a : b);
+                write_list("top.top", i % 2 ? a : b);
         }
         usleep(1000 + (round * 797) % 9000);
         kill(child, SIGKILL);
@@ -189,7 +190,7 @@ TEST_F(FileReplace, WriteEnvironment)
              ASSERT_EQ(link("k/other", "k/top.top"), 0);
          }, false, 1, [] {
              Toplista t;
-             toplista_olvas("k/top.top", t);
+             kozos_mutat("k/top.top", t);
              EXPECT_EQ(entries(t), entries_of_text("")) << "read as a missing list";
              EXPECT_EQ(read_file("k/other"), HUNDRED_TO_TEN);
              EXPECT_EQ(names_in("k"), "other top.top ") << "nothing made beside it";
@@ -202,7 +203,7 @@ TEST_F(FileReplace, WriteEnvironment)
              EXPECT_EQ(mode_of("k/old.top"), 0604u);
          }, [] {
              umask(027);
-             return toplista_frissit("k/top.top", "UJ", 85) && toplista_frissit("k/old.top", "UJ", 85);
+             return kozos_frissit("k/top.top", "UJ", 85) && kozos_frissit("k/old.top", "UJ", 85);
          }},
         // A shared folder (group-writable, set-group-ID): a new list is the
         // group's to write, whatever the maker's umask; a list that is there
@@ -223,22 +224,22 @@ TEST_F(FileReplace, WriteEnvironment)
                                                "NEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\nNEVTELEN 0\n");
          }, [] {
              umask(022);
-             return toplista_frissit("k/top.top", "UJ", 85) && toplista_frissit("k/old.top", "UJ", 85);
+             return kozos_frissit("k/top.top", "UJ", 85) && kozos_frissit("k/old.top", "UJ", 85);
          }},
         {"new list in a shared folder, umask 077", false, false, [] { ASSERT_EQ(chmod("k", 02775), 0); },
          true, 0, [] { EXPECT_EQ(mode_of("k/top.top"), 0660u); }, [] {
              umask(077);
-             return toplista_frissit("k/top.top", "UJ", 85);
+             return kozos_frissit("k/top.top", "UJ", 85);
          }},
         {"new list in a set-group-ID folder the group may not write", false, false,
          [] { ASSERT_EQ(chmod("k", 02755), 0); }, true, 0, [] { EXPECT_EQ(mode_of("k/top.top"), 0644u); }, [] {
              umask(022);
-             return toplista_frissit("k/top.top", "UJ", 85);
+             return kozos_frissit("k/top.top", "UJ", 85);
          }},
         {"new list in a group-writable folder without set-group-ID", false, false,
          [] { ASSERT_EQ(chmod("k", 0775), 0); }, true, 0, [] { EXPECT_EQ(mode_of("k/top.top"), 0644u); }, [] {
              umask(022);
-             return toplista_frissit("k/top.top", "UJ", 85);
+             return kozos_frissit("k/top.top", "UJ", 85);
          }},
     };
     run_write_rows(folder, rows);
@@ -252,15 +253,15 @@ TEST_F(FileReplace, TellsWhenAnotherWriterCameFirst)
     write_file("top.top", "MAS 5\n");
     Elvart expected{true, "REGI 1\n"};
     std::string other;
-    EXPECT_EQ(fajl_csere("the list", "top.top", "top.top", "UJ 2\n", &expected, &other), Csere::VALTOZOTT);
+    EXPECT_EQ(csere_ir("the list", "top.top", "top.top", "UJ 2\n", expected, &other), Csere::VALTOZOTT);
     EXPECT_EQ(other, "MAS 5\n");
     EXPECT_EQ(read_file("top.top"), "UJ 2\n");
     EXPECT_EQ(expected.tartalom, "UJ 2\n");
-    EXPECT_EQ(fajl_csere("the list", "top.top", "top.top", "UJ 3\n", &expected, &other), Csere::KESZ);
+    EXPECT_EQ(csere_ir("the list", "top.top", "top.top", "UJ 3\n", expected, &other), Csere::KESZ);
     EXPECT_EQ(read_file("top.top"), "UJ 3\n");
 
     Elvart none{false, ""};
-    EXPECT_EQ(fajl_csere("the list", "top.top", "top.top", "UJ 4\n", &none, &other), Csere::VALTOZOTT);
+    EXPECT_EQ(csere_ir("the list", "top.top", "top.top", "UJ 4\n", none, &other), Csere::VALTOZOTT);
     EXPECT_EQ(other, "UJ 3\n");
     EXPECT_EQ(names_in("."), "top.top ");
 }
@@ -274,7 +275,7 @@ TEST_F(FileReplace, WholeFileReadStopsAtItsBound)
     for (long long bound : {4LL, 5000LL}) {
         std::string start;
         bool there = false;
-        ASSERT_TRUE(tartalom_olvas("top.top", bound, &start, &there));
+        ASSERT_TRUE(csere_olvas("top.top", bound, &start, &there));
         EXPECT_TRUE(there);
         EXPECT_EQ(start, long_file.substr(0, static_cast<std::size_t>(bound)));
     }
@@ -296,7 +297,7 @@ TEST_F(FileReplace, WriteWithStandardInputClosedLeavesNothingOpen)
         ASSERT_GE(p, 0);
         if (p == 0) {
             close(0);
-            const bool ok = toplista_frissit("top.top", with_lock ? "UJ" : "UJABB", with_lock ? 85 : 95);
+            const bool ok = kozos_frissit("top.top", with_lock ? "UJ" : "UJABB", with_lock ? 85 : 95);
             _exit(!ok ? 2 : (fcntl(0, F_GETFD) != -1 ? 1 : 0));
         }
         int status = 0;
@@ -365,7 +366,7 @@ TEST_F(FileReplace, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
     ASSERT_EQ(chown("k/top.top", player, static_cast<gid_t>(-1)), 0);
     chmod("k/top.top", 0200);
     testing::internal::CaptureStderr();
-    const int unreadable = as_nobody_in_group(group, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+    const int unreadable = as_nobody_in_group(group, [] { return kozos_frissit("k/top.top", "UJ", 85); });
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(unreadable, 1) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
@@ -379,7 +380,7 @@ TEST_F(FileReplace, ThePlayersOwnListUnreadableOrInASupplementaryGroup)
     write_file("k/top.top", HUNDRED_TO_TEN);
     ASSERT_EQ(chown("k/top.top", player, group), 0);
     chmod("k/top.top", 0664);
-    const int in_group = as_nobody_in_group(group, [] { return toplista_frissit("k/top.top", "UJ", 85); });
+    const int in_group = as_nobody_in_group(group, [] { return kozos_frissit("k/top.top", "UJ", 85); });
     EXPECT_EQ(in_group, 0);
     struct stat st;
     ASSERT_EQ(stat("k/top.top", &st), 0);
@@ -503,7 +504,7 @@ TEST_F(FileReplace, AFullDiskRewritesTheListInPlaceWhereItFits)
         std::string report; // what on_a_full_disk reports
         int stderr_lines;
     };
-    const auto win = [] { return toplista_frissit("top.top", "UJ", 85) ? 1 : 0; };
+    const auto win = [] { return kozos_frissit("top.top", "UJ", 85) ? 1 : 0; };
     const std::string big(8192, 'x');
     const Case cases[] = {
         {"no block left", "size=64k", false, HUNDRED_TO_TEN, win,
@@ -513,14 +514,16 @@ TEST_F(FileReplace, AFullDiskRewritesTheListInPlaceWhereItFits)
         {"no list yet", "size=64k", false, nullptr, win, "0\n0 top.top.lock \n", 1},
         {"more than the list holds", "size=64k", false, HUNDRED_TO_TEN,
          [big] {
-             return static_cast<int>(fajl_csere("the top list", "top.top", "top.top", big, nullptr, nullptr));
+             Elvart expected{true, HUNDRED_TO_TEN};
+             std::string other;
+             return static_cast<int>(csere_ir("the top list", "top.top", "top.top", big, expected, &other));
          },
          "1\n640 top.top \n" + std::string(HUNDRED_TO_TEN), 1},
         {"another writer changed it since it was read", "size=64k", false, "MAS 5\n",
          [] {
              Elvart expected{true, "REGI 1\n"};
              std::string other;
-             const Csere c = fajl_csere("the top list", "top.top", "top.top", "UJ 2\n", &expected, &other);
+             const Csere c = csere_ir("the top list", "top.top", "top.top", "UJ 2\n", expected, &other);
              return c == Csere::VALTOZOTT && other == "MAS 5\n" ? 2 : 0;
          },
          "2\n640 top.top \nMAS 5\n", 0},
@@ -528,7 +531,7 @@ TEST_F(FileReplace, AFullDiskRewritesTheListInPlaceWhereItFits)
          [] {
              Elvart expected{true, "REGI 1\n"};
              std::string other;
-             return static_cast<int>(fajl_csere("the top list", "top.top", "top.top", "UJ 2\n", &expected, &other));
+             return static_cast<int>(csere_ir("the top list", "top.top", "top.top", "UJ 2\n", expected, &other));
          },
          "0\n640 top.top \nUJ 2\n", 0},
     };

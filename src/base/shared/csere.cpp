@@ -1,22 +1,24 @@
-#include "file_replace.h"
+#include "csere.h"
 
 #include "fajl.h"
+#include "ideiglenes.h"
+#include "jog.h"
+#include "utvonal.h"
 #include "uzenet.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-void iras_hiba(const char *mi, const std::string &fajl, const char *miert)
+void csere_hiba(const char *mi, const std::string &fajl, const char *miert)
 {
     std::fprintf(stderr, _("akasztofa: %s cannot be written (%s): %s\n"), mi, fajl.c_str(), miert);
 }
 
-bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tartalom, bool *van)
+bool csere_olvas(const std::string &cel, long long korlat, std::string *tartalom, bool *van)
 {
     tartalom->clear();
     *van = false;
@@ -33,7 +35,7 @@ bool tartalom_olvas(const std::string &cel, long long korlat, std::string *tarta
     return *van;
 }
 
-bool mind_kiir(int fd, const std::string &s)
+bool csere_kiir(int fd, const std::string &s)
 {
     for (std::size_t kesz = 0; kesz < s.size();) {
         const ssize_t n = pwrite(fd, s.data() + kesz, s.size() - kesz, static_cast<off_t>(kesz));
@@ -48,44 +50,38 @@ bool mind_kiir(int fd, const std::string &s)
 
 // Another writer got there first: `ott_van` is what stood in the file's
 // place, `helyen` what stands there now, which the next try must find.
-static Csere valtozott(const std::string &ott_van, const std::string &helyen, Elvart *elvart,
+static Csere valtozott(const std::string &ott_van, const std::string &helyen, Elvart &elvart,
                        std::string *mas)
 {
     *mas = ott_van;
-    elvart->van = true;
-    elvart->tartalom = helyen;
+    elvart.van = true;
+    elvart.tartalom = helyen;
     return Csere::VALTOZOTT;
 }
 
 // The rewrite in place, for a list this user may write but not replace (a
 // folder it may not write, a list whose owner or group a new file could not
 // keep, or a disk with no room for a new file): over the old bytes, then
-// cut. With `elvart`, a list that no longer holds what was read, or that
-// another writer replaced meanwhile, is handed back for another try.
+// cut. A list that no longer holds what was read, or that another writer
+// replaced meanwhile, is handed back for another try.
 static Csere helyben(const char *mi, const char *fajl, const std::string &cel, int irhato,
-                     const std::string &szoveg, Elvart *elvart, std::string *mas)
+                     const std::string &szoveg, Elvart &elvart, std::string *mas)
 {
-    if (elvart) {
-        std::string most;
-        bool van;
-        if (tartalom_olvas(cel, CSERE_KORLAT, &most, &van) && van && most != elvart->tartalom)
-            return valtozott(most, most, elvart, mas);
-    }
-    if (!mind_kiir(irhato, szoveg) || ftruncate(irhato, static_cast<off_t>(szoveg.size())) != 0 ||
+    std::string most;
+    bool van;
+    if (csere_olvas(cel, CSERE_KORLAT, &most, &van) && van && most != elvart.tartalom)
+        return valtozott(most, most, elvart, mas);
+    if (!csere_kiir(irhato, szoveg) || ftruncate(irhato, static_cast<off_t>(szoveg.size())) != 0 ||
         fsync(irhato) != 0) {
-        iras_hiba(mi, fajl, std::strerror(errno));
+        csere_hiba(mi, fajl, uzenet_ok(errno));
         return Csere::HIBA;
     }
     struct stat irt, most_ott;
-    if (elvart && fstat(irhato, &irt) == 0 &&
-        (lstat(cel.c_str(), &most_ott) != 0 || !ugyanaz_fajl(irt, most_ott))) {
-        std::string most;
-        bool van;
-        tartalom_olvas(cel, CSERE_KORLAT, &most, &van);
+    if (fstat(irhato, &irt) == 0 && (lstat(cel.c_str(), &most_ott) != 0 || !utvonal_ugyanaz(irt, most_ott))) {
+        csere_olvas(cel, CSERE_KORLAT, &most, &van);
         return valtozott(most, most, elvart, mas);
     }
-    if (elvart)
-        elvart->tartalom = szoveg;
+    elvart.tartalom = szoveg;
     return Csere::KESZ;
 }
 
@@ -98,34 +94,32 @@ static bool regi_nyit(const char *mi, const char *fajl, const std::string &cel, 
 {
     irhato->fd = open(cel.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     *van = irhato->fd >= 0 || errno != ENOENT;
-    const char *miert = nullptr;
+    int hiba = 0;
     if (*van && irhato->fd < 0)
-        miert = errno == ENXIO || errno == ELOOP ? _("not a regular file") : std::strerror(errno);
+        hiba = errno == ENXIO || errno == ELOOP ? EINVAL : errno;
     else if (*van && (fstat(irhato->fd, regi) != 0 || !S_ISREG(regi->st_mode)))
-        miert = _("not a regular file");
+        hiba = EINVAL;
     else if (*van && regi->st_nlink > 1)
-        miert = _("it has more than one name");
-    if (miert)
-        iras_hiba(mi, fajl, miert);
-    return !miert;
+        hiba = EMLINK;
+    if (hiba)
+        csere_hiba(mi, fajl, uzenet_ok(hiba));
+    return !hiba;
 }
 
 // Puts the temporary file `ideiglenes`, written and flushed, in the place of
-// `cel` (where a file stood when `van`): see fajl_csere.
+// `cel` (where a file stood when `van`): see csere_ir.
 static Csere helyere(const char *mi, const char *fajl, const std::string &cel, const std::string &ideiglenes,
-                     int irhato, bool van, const std::string &szoveg, Elvart *elvart, std::string *mas)
+                     int irhato, bool van, const std::string &szoveg, Elvart &elvart, std::string *mas)
 {
     int lepes;
-    if (!elvart) {
-        lepes = std::rename(ideiglenes.c_str(), cel.c_str());
-    } else if (!van) {
+    if (!van) {
         // A new list, unless another writer has made one meanwhile.
         lepes = renameat2(AT_FDCWD, ideiglenes.c_str(), AT_FDCWD, cel.c_str(), RENAME_NOREPLACE);
         if (lepes != 0 && errno == EEXIST) {
             unlink(ideiglenes.c_str());
             std::string most;
             bool ott;
-            tartalom_olvas(cel, CSERE_KORLAT, &most, &ott);
+            csere_olvas(cel, CSERE_KORLAT, &most, &ott);
             return valtozott(most, most, elvart, mas);
         }
     } else {
@@ -135,12 +129,11 @@ static Csere helyere(const char *mi, const char *fajl, const std::string &cel, c
         if (lepes == 0) {
             std::string kiszoritott;
             bool ott;
-            const bool olvasva = tartalom_olvas(ideiglenes, CSERE_KORLAT, &kiszoritott, &ott);
+            const bool olvasva = csere_olvas(ideiglenes, CSERE_KORLAT, &kiszoritott, &ott);
             unlink(ideiglenes.c_str());
-            if (olvasva && ott && kiszoritott != elvart->tartalom) {
+            if (olvasva && ott && kiszoritott != elvart.tartalom)
                 return valtozott(kiszoritott, szoveg, elvart, mas);
-            }
-            elvart->tartalom = szoveg;
+            elvart.tartalom = szoveg;
             return Csere::KESZ;
         }
         // Not allowed over another user's list in a sticky folder: in place.
@@ -153,15 +146,13 @@ static Csere helyere(const char *mi, const char *fajl, const std::string &cel, c
     if (lepes != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP))
         lepes = std::rename(ideiglenes.c_str(), cel.c_str());
     if (lepes == 0) {
-        if (elvart) {
-            elvart->van = true;
-            elvart->tartalom = szoveg;
-        }
+        elvart.van = true;
+        elvart.tartalom = szoveg;
         return Csere::KESZ; // the temporary file's lock goes only once it has its final name
     }
     const int hiba = errno;
     unlink(ideiglenes.c_str());
-    iras_hiba(mi, fajl, std::strerror(hiba));
+    csere_hiba(mi, fajl, uzenet_ok(hiba));
     return Csere::HIBA;
 }
 
@@ -177,8 +168,8 @@ static bool befer(const struct stat &regi, const std::string &szoveg)
     return n <= static_cast<long long>(regi.st_size) || n <= static_cast<long long>(regi.st_blocks) * 512;
 }
 
-Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
-                 const std::string &szoveg, Elvart *elvart, std::string *mas)
+Csere csere_ir(const char *mi, const char *fajl, const std::string &cel, const std::string &szoveg,
+               Elvart &elvart, std::string *mas)
 {
     Leiro irhato;
     struct stat regi;
@@ -195,7 +186,7 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
         if (van && (hiba == EACCES || hiba == EPERM || hiba == EROFS ||
                     (hely_nincs(hiba) && befer(regi, szoveg))))
             return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
-        iras_hiba(mi, fajl, std::strerror(hiba));
+        csere_hiba(mi, fajl, uzenet_ok(hiba));
         return Csere::HIBA;
     }
     struct stat ujst;
@@ -207,15 +198,15 @@ Csere fajl_csere(const char *mi, const char *fajl, const std::string &cel,
         return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
     }
     // Written while only this user can open it; an existing list's mode (a
-    // new one's: uj_fajl_modja) is given just before it takes the list's place.
-    const mode_t mod = van ? regi.st_mode & 07777 : uj_fajl_modja(cel);
-    const bool jo = mind_kiir(uj.fd, szoveg) && fchmod(uj.fd, mod) == 0 && fsync(uj.fd) == 0;
+    // new one's: jog_uj_mod) is given just before it takes the list's place.
+    const mode_t mod = van ? regi.st_mode & 07777 : jog_uj_mod(cel);
+    const bool jo = csere_kiir(uj.fd, szoveg) && fchmod(uj.fd, mod) == 0 && fsync(uj.fd) == 0;
     if (!jo) {
         const int hiba = errno;
         unlink(ideiglenes.c_str());
         if (van && hely_nincs(hiba) && befer(regi, szoveg))
             return helyben(mi, fajl, cel, irhato.fd, szoveg, elvart, mas);
-        iras_hiba(mi, fajl, std::strerror(hiba));
+        csere_hiba(mi, fajl, uzenet_ok(hiba));
         return Csere::HIBA;
     }
     return helyere(mi, fajl, cel, ideiglenes, irhato.fd, van, szoveg, elvart, mas);

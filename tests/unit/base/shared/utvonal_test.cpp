@@ -1,12 +1,12 @@
 // The names a shared file's writers use: where the list really is (links
-// followed only where they can be trusted), the random names of the files
-// made beside it, and the leftovers of killed writers.
+// followed only where they can be trusted), and the random names of the
+// files made beside it and their pattern.
 #include "toplist_files.h"
 
-#include "file_names.h"
-#include "file_replace.h"
-#include "lock.h"
-#include "toplist.h"
+#include "fuggo.h"
+#include "ideiglenes.h"
+#include "kozos.h"
+#include "utvonal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -32,49 +32,6 @@ class FileNames : public ScratchFolderTest {};
 
 } // namespace
 
-// A temporary file is its writer's alone: 0600 whatever the umask (nobody
-// else can open it, so nobody else can hold its lock), and locked. A name
-// someone holds anyway (root may open it) is never waited for: it is
-// removed and another one taken, IDEIGLENES_PROBAK times at most, and the
-// write then fails with one line, the list as it was.
-TEST_F(FileNames, TemporaryFilesAreTheWritersAloneAndNeverWaitedFor)
-{
-    const mode_t old_umask = umask(022);
-    for (const mode_t mask : {000, 022, 077}) {
-        umask(mask);
-        std::string name;
-        Leiro fd;
-        fd.fd = ideiglenes_nyit("top.top", &name);
-        ASSERT_GE(fd.fd, 0);
-        EXPECT_EQ(mode_of(name), 0600u) << "umask " << std::oct << mask;
-        Leiro other;
-        other.fd = open(name.c_str(), O_RDONLY);
-        ASSERT_GE(other.fd, 0);
-        EXPECT_NE(flock(other.fd, LOCK_SH | LOCK_NB), 0) << "the writer does not hold its file";
-        unlink(name.c_str());
-    }
-    umask(old_umask);
-
-    write_file("top.top", HUNDRED_TO_TEN);
-    testing::internal::CaptureStderr();
-    // Every flock fails as when another process holds the file.
-    const int status = run_with_syscall_failing(SYS_flock, EWOULDBLOCK, [] {
-        std::string name;
-        const int fd = ideiglenes_nyit("top.top", &name);
-        const bool given_up = fd < 0 && errno == EWOULDBLOCK;
-        const bool left = names_in(".") != "top.top ";
-        return given_up && !left &&
-               fajl_csere("the top list", "top.top", "top.top", "UJ 85\n", nullptr, nullptr) == Csere::HIBA;
-    });
-    const std::string err = testing::internal::GetCapturedStderr();
-    if (status == 3)
-        GTEST_SKIP() << "no seccomp filters here (as under qemu-user): no lock can be made busy for the writer";
-    EXPECT_EQ(status, 0) << "held names not given up, or one left behind\n" << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-    EXPECT_EQ(read_file("top.top"), HUNDRED_TO_TEN);
-    EXPECT_EQ(names_in("."), "top.top ");
-}
-
 TEST_F(FileNames, FolderOfAPath)
 {
     struct Case {
@@ -84,7 +41,7 @@ TEST_F(FileNames, FolderOfAPath)
         {"top.top", "."}, {"k/top.top", "k"}, {"/top.top", "/"}, {"/a/b/top.top", "/a/b"}, {"./top.top", "."},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(mappaja(c.path), c.folder) << c.path;
+        EXPECT_EQ(utvonal_mappa(c.path), c.folder) << c.path;
 }
 
 // The player's own links in the player's own folders are followed, relative
@@ -114,7 +71,7 @@ TEST_F(FileNames, WhereTheFileReallyIs)
     for (const Case &c : cases) {
         std::string target;
         errno = 0;
-        const bool followed = cel_utvonal(c.path, &target);
+        const bool followed = utvonal_cel(c.path, &target);
         EXPECT_EQ(followed, !c.target.empty()) << c.path;
         if (followed)
             EXPECT_EQ(target, c.target) << c.path;
@@ -136,7 +93,7 @@ TEST_F(FileNames, LongestLinkTargetIsFollowed)
     ASSERT_EQ(target.size(), 4095u);
     ASSERT_EQ(symlink(target.c_str(), "top.top"), 0) << std::strerror(errno);
     Toplista t;
-    toplista_olvas("top.top", t);
+    kozos_mutat("top.top", t);
     EXPECT_EQ(entries(t), entries_of_text(HUNDRED_TO_TEN));
 }
 
@@ -205,11 +162,11 @@ TEST_F(FileNames, RandomNamesAndTheirPattern)
 {
     std::set<std::string> names;
     for (int i = 0; i < 1000; i++) {
-        const std::string name = veletlen_nev("k/top.top", FUGGO_JEL);
+        const std::string name = utvonal_veletlen("k/top.top", FUGGO_JEL);
         const std::string prefix = std::string("k/top.top") + FUGGO_JEL;
-        ASSERT_EQ(name.size(), prefix.size() + IDEIGLENES_BETUK) << name;
+        ASSERT_EQ(name.size(), prefix.size() + UTVONAL_BETUK) << name;
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
-        EXPECT_TRUE(std::all_of(name.end() - IDEIGLENES_BETUK, name.end(),
+        EXPECT_TRUE(std::all_of(name.end() - UTVONAL_BETUK, name.end(),
                                 [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)); }))
             << name;
         names.insert(name);
@@ -220,43 +177,14 @@ TEST_F(FileNames, RandomNamesAndTheirPattern)
     for (const char *n : {"top.top.tmp-AbC123", "top.top.tmp-Zz9Zz9", "top.top.tmp-toolong", "top.top.tmp-abc12",
                           "top.top.tmp-ab_123", "top.top.tmp-ab.123", "top.top.backup", "other.top.tmp-AbC123"})
         write_file(std::string("k/") + n, "A 1\n");
-    std::vector<std::string> found = mintas_fajlok("k/top.top", IDEIGLENES_JEL);
+    std::vector<std::string> found = utvonal_mintas("k/top.top", IDEIGLENES_JEL);
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"k/top.top.tmp-AbC123", "k/top.top.tmp-Zz9Zz9"}));
-    EXPECT_TRUE(mintas_fajlok("k/top.top", FUGGO_JEL).empty());
+    EXPECT_TRUE(utvonal_mintas("k/top.top", FUGGO_JEL).empty());
 }
 
-// A writer killed in the middle leaves its temporary file; the next write
-// under the lock removes every such leftover.
-TEST_F(FileNames, KilledWritersLeftoversAreRemoved)
-{
-    Toplista t;
-    write_file("top.top", HUNDRED_TO_TEN);
-    toplista_olvas("top.top", t);
-    int left = 0;
-    for (int round = 0; round < 30 && left < 3; round++) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (std::freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(2);
-            for (;;)
-                toplista_ir("top.top", t);
-        }
-        usleep(1000 + (round * 797) % 9000);
-        kill(child, SIGKILL);
-        waitpid(child, nullptr, 0);
-        left = count_matching_names(".", temporary_pattern("top.top")) >= 3 ? 3 : 0;
-    }
-    // Leftovers are made by hand when the kills happened to miss every write.
-    for (const char *n : {"top.top.tmp-aaaaaa", "top.top.tmp-bbbbbb", "top.top.tmp-cccccc"})
-        write_file(n, "half");
-    ASSERT_TRUE(toplista_frissit("top.top", "UJ", 85));
-    EXPECT_EQ(names_in("."), "top.top top.top.lock ");
-}
-
-// Writing a whole list follows the same rule as an update: another user's
-// link at the list's place is not followed, and the write says it failed.
+// Root's win follows the same rule as a player's: another user's link at the
+// list's place is not followed, and the write says it failed.
 TEST_F(FileNames, WholeListWriteDoesNotFollowAnotherUsersLink)
 {
     std::string why;
@@ -267,9 +195,8 @@ TEST_F(FileNames, WholeListWriteDoesNotFollowAnotherUsersLink)
     write_file("k/own", "secret\n");
     ASSERT_EQ(symlink("own", "k/top.top"), 0);
     ASSERT_EQ(lchown("k/top.top", OTHER_USER, OTHER_USER), 0);
-    Toplista t;
     testing::internal::CaptureStderr();
-    EXPECT_FALSE(toplista_ir("k/top.top", t));
+    EXPECT_FALSE(kozos_frissit("k/top.top", "UJ", 85));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_EQ(read_file("k/own"), "secret\n");

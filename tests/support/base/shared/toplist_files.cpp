@@ -1,9 +1,13 @@
 #include "toplist_files.h"
 
-#include "file_names.h"
-#include "lock.h"
+#include "csere.h"
+#include "fuggo.h"
+#include "ideiglenes.h"
+#include "utvonal.h"
+#include "uzenet.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 
@@ -37,16 +41,14 @@ std::vector<Entry> entries_of_file(const std::string &text)
 {
     write_file("top.top", text);
     Toplista t;
-    toplista_olvas("top.top", t);
+    kozos_mutat("top.top", t);
     return entries(t);
 }
 
 std::vector<Entry> entries_of_text(const std::string &text)
 {
-    std::FILE *f = fmemopen(const_cast<char *>(text.data()), text.size(), "r");
     Toplista t;
-    toplista_olvas_fajlbol(f, t);
-    std::fclose(f);
+    toplista_szovegbol(text, t);
     return entries(t);
 }
 
@@ -181,15 +183,39 @@ std::string names_in(const std::string &folder)
 
 std::string temporary_pattern(const std::string &list)
 {
-    return list + IDEIGLENES_JEL + std::string(IDEIGLENES_BETUK, '?');
+    return list + IDEIGLENES_JEL + std::string(UTVONAL_BETUK, '?');
 }
 
 std::string pending_results(const std::string &folder)
 {
     std::string s;
-    for (const std::string &path : zar_fuggok(folder + "/top.top"))
+    for (const std::string &path : pending_paths(folder + "/top.top"))
         s += read_file(path);
     return s;
+}
+
+std::vector<std::string> pending_paths(const std::string &list)
+{
+    std::vector<std::string> paths;
+    for (const Fuggo &f : fuggo_valaszt(list, FuggoCel::BEIRAS))
+        paths.push_back(f.ut);
+    return paths;
+}
+
+bool write_list(const char *path, const Toplista &t)
+{
+    std::string cel;
+    if (!utvonal_cel(path, &cel)) {
+        csere_hiba("the top list", path, uzenet_ok(errno));
+        return false;
+    }
+    // What stands there is expected; a file that cannot be read (a FIFO, one
+    // with two names) is refused by the replacement itself.
+    Elvart elvart;
+    if (!csere_olvas(cel, CSERE_KORLAT, &elvart.tartalom, &elvart.van))
+        elvart = {true, ""};
+    std::string other;
+    return csere_ir("the top list", path, cel, toplista_szoveg(t), elvart, &other) == Csere::KESZ;
 }
 
 mode_t mode_of(const std::string &path)
@@ -220,7 +246,7 @@ void run_write_rows(const std::string &test_folder, const std::vector<WriteRow> 
         r.set_up();
         testing::internal::CaptureStderr();
         const int status = run_in_child(r.as_nobody, [&] {
-            return r.write ? r.write() : toplista_frissit("k/top.top", "UJ", 85);
+            return r.write ? r.write() : kozos_frissit("k/top.top", "UJ", 85);
         });
         const std::string err = testing::internal::GetCapturedStderr();
         for (pid_t p : row_holders)

@@ -1,11 +1,11 @@
 // The lock beside the top list that copies of the game take turns under,
 // and the pending files in which a copy that could not wait for it leaves
-// its result: who may hold the lock, which pending files count and in what
-// order, and that every result lands in the list in the end.
+// its result: who may hold the lock, which pending files count, and that
+// every result lands in the list in the end.
 #include "toplist_files.h"
 
-#include "lock.h"
-#include "toplist.h"
+#include "kozos.h"
+#include "zar.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,13 +39,6 @@ void others_pending_in_sticky_folder()
     ASSERT_EQ(chown("k/top.top.pending-Other1", OTHER_USER, OTHER_GROUP), 0);
 }
 
-// Gives `path` the modification time `s` seconds after the epoch.
-void set_mtime(const std::string &path, long s)
-{
-    const timespec t[2] = {{s, 0}, {s, 0}};
-    utimensat(AT_FDCWD, path.c_str(), t, AT_SYMLINK_NOFOLLOW);
-}
-
 } // namespace
 
 // Two copies of the game recording at the same moment: both results are placed.
@@ -64,7 +56,7 @@ TEST_F(Lock, TwoCopiesAtOnceBothEnter)
                 close(start[1]);
                 char c;
                 (void)!read(start[0], &c, 1); // both start when the pipe closes
-                _exit(toplista_frissit("top.top", g ? "MASIK" : "EGYIK", g ? 45 : 85) ? 0 : 1);
+                _exit(kozos_frissit("top.top", g ? "MASIK" : "EGYIK", g ? 45 : 85) ? 0 : 1);
             }
         }
         close(start[0]);
@@ -102,7 +94,7 @@ TEST_F(Lock, WriteEnvironment)
          }, true, 1, [] {
              EXPECT_EQ(read_file("k/top.top"), HUNDRED_TO_TEN);
              EXPECT_EQ(pending_results("k"), "UJ 85\n");
-             EXPECT_EQ(mode_of(zar_fuggok("k/top.top").at(0)), 0666u) << "the list's own mode";
+             EXPECT_EQ(mode_of(pending_paths("k/top.top").at(0)), 0666u) << "the list's own mode";
          }},
         // No pending result can be left in a folder this user may not write.
         {"busy lock in a read-only folder", false, true, [] {
@@ -228,15 +220,15 @@ TEST_F(Lock, ABusyLocksResultIsEnteredLater)
     write_file("top.top", HUNDRED_TO_TEN);
     const pid_t holder = hold_lock("top.top.lock");
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(toplista_frissit("top.top", "UJ", 85));
-    EXPECT_TRUE(toplista_frissit("top.top", "UJABB", 95));
+    EXPECT_TRUE(kozos_frissit("top.top", "UJ", 85));
+    EXPECT_TRUE(kozos_frissit("top.top", "UJABB", 95));
     const std::string err = testing::internal::GetCapturedStderr();
     release(holder);
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
     EXPECT_EQ(read_file("top.top"), HUNDRED_TO_TEN);
     EXPECT_EQ(pending_results("."), "UJ 85\nUJABB 95\n");
 
-    ASSERT_TRUE(toplista_frissit("top.top", "MASIK", 45));
+    ASSERT_TRUE(kozos_frissit("top.top", "MASIK", 45));
     EXPECT_EQ(read_file("top.top"),
               "A 100\nUJABB 95\nUJ 85\nD 70\nE 60\nF 50\nMASIK 45\nH 30\nI 20\nJ 10\n");
     EXPECT_EQ(names_in("."), "top.top top.top.lock ");
@@ -254,7 +246,7 @@ TEST_F(Lock, WithoutRenameat2ResultsStillLand)
     if (run_with_syscall_failing(SYS_renameat2, EINVAL, [] { return true; }, RENAMEAT2_FLAGS) == 3)
         GTEST_SKIP() << "no seccomp filter can be installed here (qemu-user or a kernel without seccomp)";
     const auto update_without_renameat2 = [](const char *name, int score) {
-        return run_with_syscall_failing(SYS_renameat2, EINVAL, [=] { return toplista_frissit("top.top", name, score); },
+        return run_with_syscall_failing(SYS_renameat2, EINVAL, [=] { return kozos_frissit("top.top", name, score); },
                                         RENAMEAT2_FLAGS);
     };
     write_file("top.top", HUNDRED_TO_TEN);
@@ -320,49 +312,6 @@ TEST_F(Lock, LockOnDescriptorZero)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "2: the lock did not get descriptor 0; 1: it was not let go";
 }
 
-// A win looks at FUGGO_DB pending files at most: the oldest of those that
-// count, whatever order the folder lists them in. Empty ones do not count.
-TEST_F(Lock, OldestPendingFilesFirst)
-{
-    write_file("top.top", HUNDRED_TO_TEN);
-    const int n = FUGGO_DB + 8;
-    std::vector<std::string> want;
-    for (int i = 0; i < n; i++) {
-        // Made newest first, so that the folder's order is not the age's.
-        char name[32];
-        std::snprintf(name, sizeof name, "top.top.pending-Age%03d", n - 1 - i);
-        write_file(name, "X 1\n");
-        set_mtime(name, 1000000 + n - 1 - i);
-    }
-    for (int i = 0; i < FUGGO_DB; i++) {
-        char name[32];
-        std::snprintf(name, sizeof name, "./top.top.pending-Age%03d", i);
-        want.push_back(name);
-    }
-    write_file("top.top.pending-Empty0", "");
-    set_mtime("top.top.pending-Empty0", 1);
-    EXPECT_EQ(zar_fuggok("./top.top"), want);
-}
-
-// Within one second the nanoseconds decide which is older; only the very
-// same moment falls back to the names.
-TEST_F(Lock, PendingFilesOfOneSecondInTheirOrder)
-{
-    const struct {
-        const char *name;
-        long ns;
-    } files[] = {{"top.top.pending-Aaaaaa", 900}, {"top.top.pending-Bbbbbb", 100},
-                 {"top.top.pending-Cccccc", 500}, {"top.top.pending-Dddddd", 500}};
-    for (const auto &f : files) {
-        write_file(f.name, "X 1\n");
-        const timespec t[2] = {{1000000, f.ns}, {1000000, f.ns}};
-        ASSERT_EQ(utimensat(AT_FDCWD, f.name, t, 0), 0);
-    }
-    EXPECT_EQ(zar_fuggok("./top.top"),
-              (std::vector<std::string>{"./top.top.pending-Bbbbbb", "./top.top.pending-Cccccc",
-                                        "./top.top.pending-Dddddd", "./top.top.pending-Aaaaaa"}));
-}
-
 // Without a list the lock takes its writers' bits of the list that will be
 // made beside it: the umask's mode, in a group-writable set-group-ID folder
 // also the group's, so that no one who may not write that list can hold it.
@@ -391,33 +340,6 @@ TEST_F(Lock, NewLockWithoutAListTakesItsWritersBits)
     ASSERT_TRUE(remove_tree("k"));
 }
 
-// Whether a user may write a list comes from the user database: "nobody"
-// by its own group, where the list's group may write it.
-TEST_F(Lock, ListWritersByTheUserDatabase)
-{
-    const passwd *pw = getpwnam("nobody");
-    if (!pw)
-        GTEST_SKIP() << "no user \"nobody\" in the user database";
-    struct Case {
-        gid_t group;
-        mode_t mode;
-        bool may_write;
-    };
-    const Case cases[] = {
-        {pw->pw_gid, 0664, true},        // its own group may write
-        {pw->pw_gid, 0644, false},       // its group may only read
-        {OTHER_GROUP, 0664, false},      // a group it is not in
-        {OTHER_GROUP, 0666, true},       // everybody may write
-    };
-    for (const Case &c : cases) {
-        struct stat list {};
-        list.st_uid = OTHER_USER;
-        list.st_gid = c.group;
-        list.st_mode = S_IFREG | c.mode;
-        EXPECT_EQ(lista_irhatja(pw->pw_uid, list), c.may_write) << c.group << " " << std::oct << c.mode;
-    }
-}
-
 // A lock let go within the wait is waited for: the result goes into the
 // list, not beside it. The wait sleeps between its tries.
 TEST_F(Lock, ALockLetGoWithinTheWaitIsWaitedForAsleep)
@@ -441,7 +363,7 @@ TEST_F(Lock, ALockLetGoWithinTheWaitIsWaitedForAsleep)
     rusage before, after;
     getrusage(RUSAGE_CHILDREN, &before);
     const auto t0 = std::chrono::steady_clock::now();
-    const int status = run_in_child(false, [] { return toplista_frissit("top.top", "UJ", 85); });
+    const int status = run_in_child(false, [] { return kozos_frissit("top.top", "UJ", 85); });
     const double wall_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     getrusage(RUSAGE_CHILDREN, &after);
     waitpid(holder, nullptr, 0);

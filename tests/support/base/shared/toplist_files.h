@@ -1,14 +1,16 @@
 // The top list's files as the base layer's tests set them up and look at
 // them: entries as (name, score) pairs, the lists the tests start from, a
 // write in a child process (as "nobody" when the tests run as root), a
-// process that holds a lock, and the table of write environments that the
-// file-replace and lock tests each fill with their own rows.
+// process that holds a lock, the pending files, and the table of write
+// environments that the replacement and lock tests each fill with their own
+// rows. It reaches behind the shared list's door (src/base/shared/).
 #ifndef AKASZTOFA_TESTS_TOPLIST_FILES_H
 #define AKASZTOFA_TESTS_TOPLIST_FILES_H
 
 #include "scratch_folder.h"
 
-#include "toplist.h"
+#include "kozos.h"
+#include "toplista.h"
 
 #include <functional>
 #include <ostream>
@@ -25,7 +27,7 @@ struct Entry {
 std::ostream &operator<<(std::ostream &o, const Entry &e);
 
 std::vector<Entry> entries(const Toplista &t);
-// Writes `text` as top.top and reads it back the game's way.
+// Writes `text` as top.top and reads it back the game's way (kozos_mutat).
 std::vector<Entry> entries_of_file(const std::string &text);
 // The ten entries a list's text gives, read from memory, without a file.
 std::vector<Entry> entries_of_text(const std::string &text);
@@ -77,6 +79,14 @@ std::string temporary_pattern(const std::string &list);
 // The results waiting in pending files beside `folder`/top.top, one after
 // the other, in the order they would be entered.
 std::string pending_results(const std::string &folder);
+// The paths of the pending files beside `list` this user would enter now, in that order.
+std::vector<std::string> pending_paths(const std::string &list);
+
+// The whole list `t` put in the place of `path` by the crash-safe
+// replacement, over whatever stands there, without the lock or the pending
+// results: the write the replacement's own tests drive. False on failure
+// (one line on standard error), the old file kept.
+bool write_list(const char *path, const Toplista &t);
 
 // The permission bits of `path` (0 when it cannot be seen).
 mode_t mode_of(const std::string &path);
