@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *adat, size_t meret)
     if (!f)
         return 0;
     std::memset(szo, 'Z', sizeof szo);
-    beolvas_fajlbol(f);
+    szolista_fajlbol(f);
     std::fclose(f);
     const size_t hossz = strnlen(szo, sizeof szo);
     if (hossz == sizeof szo)

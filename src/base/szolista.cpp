@@ -29,11 +29,11 @@ void beolvas()
         std::fputs(_("akasztofa: szavak.txt cannot be opened\n"), stderr);
         return;
     }
-    beolvas_fajlbol(f);
+    szolista_fajlbol(f);
     std::fclose(f);
 }
 
-void beolvas_fajlbol(std::FILE *f)
+void szolista_fajlbol(std::FILE *f)
 {
     szo[0] = '\0';
     Bemenet be{f, SZOLISTA_KORLAT};

@@ -25,6 +25,6 @@ extern char szo[SZO_MERET]; // the game's word; empty when the word list gave no
 // byte-order mark is skipped; reading stops after SZOLISTA_KORLAT bytes.
 void beolvas();
 // The same choice from an open word list (the file's reading, apart from opening it).
-void beolvas_fajlbol(std::FILE *f);
+void szolista_fajlbol(std::FILE *f);
 
 #endif

@@ -39,7 +39,7 @@ TEST(ShippedWordList, CountMatchesLettersOnlyNoRepeats)
         std::FILE *g = std::fopen(AKASZTOFA_GAME_DIR "/szavak.txt", "r");
         ASSERT_NE(g, nullptr);
         testing::internal::CaptureStderr();
-        beolvas_fajlbol(g);
+        szolista_fajlbol(g);
         std::fclose(g);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_NE(std::find(words.begin(), words.end(), std::string(szo)), words.end()) << szo;
