@@ -438,7 +438,7 @@ private:
     bool holds_hardlinks_ = false;
 };
 
-// The README's group set-up: a root-owned set-group-ID folder, the list
+// The group set-up of docs/sharing.md: a root-owned set-group-ID folder, the list
 // writable by the group.
 void readme_share(const Layout &l, mode_t mode = 02775)
 {
@@ -649,7 +649,7 @@ INSTANTIATE_TEST_SUITE_P(Sharing, SharingTest, ::testing::ValuesIn(sharing_cases
 // ---- Members and a stranger at a shared folder: every file the game makes
 // there, and the list it makes first ---------------------------------------
 
-// Alice's game and the README's shared folder, as in the cases above, with
+// Alice's game and the shared folder of docs/sharing.md, as in the cases above, with
 // a stranger watching the folder and other members' wins.
 class SharedFolderTest : public SharingTest {
 protected:
