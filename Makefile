@@ -73,7 +73,7 @@ help:
 	  '  build        (the default) the game alone, in $(BUILD)/' \
 	  '  build-tests  the game and every test, in $(BUILD_TESTS)/' \
 	  '  asan-build   the game and tests with ASan/UBSan, in $(BUILD_ASAN)/' \
-	  '  install      cmake --install what make built, to PREFIX ($(PREFIX)); LAYOUT as make had it' \
+	  '  install      cmake --install what make built, to PREFIX ($(PREFIX)), in LAYOUT (plain or games)' \
 	  '  uninstall    remove it again (the same PREFIX, DESTDIR and LAYOUT)' \
 	  '  deb          the source and binary Debian packages, checked by lintian' \
 	  '  dist         the source release $(DIST)/akasztofa-VERSION.tar.gz' \
@@ -101,7 +101,7 @@ deps-test:
 	$(call apt_install,$(TEST_DEPS))
 
 build: deps-run
-	$(call configure,$(BUILD),-DAKASZTOFA_TESTS=OFF -DAKASZTOFA_LAYOUT=$(LAYOUT))
+	$(call configure,$(BUILD),-DAKASZTOFA_TESTS=OFF)
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Plays in a copy of game/ that `make clean` keeps: pictures and words are
@@ -177,11 +177,11 @@ clean:
 # ---- Install ----------------------------------------------------------------
 #   make && sudo make install   [PREFIX=/usr/local] [DESTDIR=staging folder] [LAYOUT=plain|games]
 #   make uninstall              (the same PREFIX, DESTDIR and LAYOUT)
-# `cmake --install` on what `make` built in $(BUILD), with the rules of
-# cmake/install.cmake: it neither compiles (not as root) nor installs
-# packages. The layout (plain or games, the package's; the two are described
-# there) is the build folder's: `make LAYOUT=games` sets it up. The install
-# leaves install_manifest.txt in $(BUILD); uninstall keeps its own list of the
+# `cmake --install --component LAYOUT` on what `make` built in $(BUILD), with
+# the rules of cmake/install.cmake, where each layout (plain or games, the
+# package's) is a component: any build installs either, and it neither
+# configures, compiles (not as root) nor installs packages. The install leaves
+# install_manifest_LAYOUT.txt in $(BUILD); uninstall keeps its own list of the
 # installed files, so that it works after `make clean` too.
 PREFIX  ?= /usr/local
 DESTDIR ?=
@@ -209,12 +209,13 @@ INST_LOCALE = $(DESTDIR)$(PREFIX)/share/locale
 
 # The manifest goes first: one that root left must not stop another user's
 # install. Under umask 022 every folder it makes is 755 (CMake's mkdir obeys
-# the umask, and a root's 077 would hide the game from the players).
+# the umask, and a root's 077 would hide the game from the players). An empty
+# manifest means rules older than the components: nothing was put down.
 install:
 	@[ -x "$(BUILD)/akasztofa" ] || { echo "make install: $(BUILD)/akasztofa is not built yet: run 'make' first (as yourself, not as root)" >&2; exit 1; }
-	@grep -qx 'AKASZTOFA_LAYOUT:STRING=$(LAYOUT)' "$(BUILD)/CMakeCache.txt" || { echo "make install: $(BUILD)/ is not set up for LAYOUT=$(LAYOUT): run 'make LAYOUT=$(LAYOUT)' first (as yourself, not as root)" >&2; exit 1; }
-	rm -f "$(BUILD)/install_manifest.txt"
-	umask 022 && DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)"
+	rm -f "$(BUILD)/install_manifest_$(LAYOUT).txt"
+	umask 022 && DESTDIR="$(DESTDIR)" cmake --install "$(BUILD)" --prefix "$(PREFIX)" --component $(LAYOUT)
+	@[ -s "$(BUILD)/install_manifest_$(LAYOUT).txt" ] || { echo "make install: $(BUILD)/ was built before its install rules changed and installed nothing: run 'make' first (as yourself, not as root)" >&2; exit 1; }
 
 # The shared folders (share/applications, share/icons/...) stay; so do the
 # players' own folders, which hold their top lists.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make install` (cmake --install) into a staging folder, the installed
 # launcher started from an unrelated folder on a private virtual X server,
-# and `make uninstall`; then the same in the games layout.
+# and `make uninstall`; then the games layout from the same build, and a
+# plain `cmake --install` of the layout the build folder is configured for.
 #
 #   tests/install/install_test.sh SOURCE_DIR
 #
@@ -39,7 +40,30 @@ said=$(grep -v '^make\(\[[0-9]*\]\)\?: \*\*\*' "$tmp/install.log" || true)
 [ ! -e "$stage" ] || fail "make install put files down without a built program"
 ok "make install before a build: one line, nothing built or installed"
 
+# A build folder whose install rules predate the layouts' components (as one
+# built before an update and not made again) installs nothing for one: that
+# is an error, in one line, not a success.
+stale="$tmp/stale build"
+mkdir "$stale"
+cp /bin/true "$stale/akasztofa"
+echo 'file(WRITE "${CMAKE_CURRENT_LIST_DIR}/install_manifest_${CMAKE_INSTALL_COMPONENT}.txt" "")' >"$stale/cmake_install.cmake"
+if mk install BUILD="$stale" DESTDIR="$tmp/stale stage" PREFIX=/usr >"$tmp/stale.log" 2>&1; then
+    fail "make install reported success after installing nothing"
+fi
+said=$(grep -v -e '^make\(\[[0-9]*\]\)\?: \*\*\*' -e '^rm -f' -e '^umask 022' "$tmp/stale.log" || true)
+[ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && [[ $said == *"installed nothing: run 'make' first"* ]] ||
+    fail "make install with rules that install nothing said: $(cat "$tmp/stale.log")"
+ok "make install that puts nothing down fails, saying in one line to run make first"
+
 mk build BUILD="$build" >"$tmp/build.log" 2>&1 || { cat "$tmp/build.log" >&2; fail "make build"; }
+# An install as root must leave no file of its own in the player's build
+# folder but the manifest, which the next install removes first.
+build_untouched() {
+    local changed
+    changed=$(find "$build" -newer "$tmp/$1" ! -name "install_manifest_$2.txt" ! -type d)
+    [ -z "$changed" ] || fail "make install LAYOUT=$2 changed the build folder: $changed"
+}
+touch "$tmp/before-plain"
 mk install BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$tmp/install.log" 2>&1 ||
     { cat "$tmp/install.log" >&2; fail "make install"; }
 # (cmake --install says "-- Installing: FILE"; the package installer "Installing: PACKAGES")
@@ -47,7 +71,8 @@ mk install BUILD="$build" DESTDIR="$stage" PREFIX=/usr >"$tmp/install.log" 2>&1 
     fail "make install built or installed packages: $(cat "$tmp/install.log")"
 cmp -s "$build/akasztofa" "$root/lib/akasztofa/akasztofa" || fail "the installed program is not the one built"
 [ -x "$root/lib/akasztofa/akasztofa" ] || fail "the installed program is not executable"
-ok "the built program is installed, without a build or a package install"
+build_untouched before-plain plain
+ok "the built program is installed, without a build, a configure step or a package install"
 
 # Every file, with its mode, that the tree says an install holds: LAYOUT PREFIX.
 expected_files() {
@@ -74,16 +99,6 @@ check_staged() {
 }
 check_staged "$stage" plain usr
 ok "every expected file in the plain layout, with its mode, and nothing else"
-
-# The layout is the build folder's: another one is refused, in one line, before anything is put down.
-if mk install BUILD="$build" DESTDIR="$tmp/other" PREFIX=/usr LAYOUT=games >"$tmp/other.log" 2>&1; then
-    fail "make install LAYOUT=games went on with a build for the plain layout"
-fi
-said=$(grep -v '^make\(\[[0-9]*\]\)\?: \*\*\*' "$tmp/other.log" || true)
-[ "$(printf '%s\n' "$said" | wc -l)" = 1 ] && [[ $said == *"make LAYOUT=games"* ]] ||
-    fail "make install LAYOUT=games on a plain build said: $(cat "$tmp/other.log")"
-[ ! -e "$tmp/other" ] || fail "make install put files down for the wrong layout"
-ok "make install for another layout than the build's: one line, nothing installed"
 
 cmp -s "$build/locale/hu/LC_MESSAGES/akasztofa.mo" "$root/share/locale/hu/LC_MESSAGES/akasztofa.mo" ||
     fail "the Hungarian catalogue is not installed"
@@ -203,22 +218,26 @@ ok "uninstall removed every installed file and kept the player's folder"
 
 # ---- the games layout -------------------------------------------------------
 
-# Setting the build folder up for it rebuilds nothing; an installer's umask
-# of 077 still makes every folder 755 (the players must read the game).
-mk build BUILD="$build" LAYOUT=games >"$tmp/build-games.log" 2>&1 || { cat "$tmp/build-games.log" >&2; fail "make build LAYOUT=games"; }
-! grep -Eq 'Building|Linking' "$tmp/build-games.log" || fail "make LAYOUT=games rebuilt: $(cat "$tmp/build-games.log")"
+# The same build puts it down, configured for the plain layout, and neither
+# configures nor builds again; an installer's umask of 077 still makes every
+# folder 755 (the players must read the game).
 games="$tmp/games stage"
+touch "$tmp/before-games"
 (umask 077 && mk install BUILD="$build" DESTDIR="$games" PREFIX=/usr LAYOUT=games) >"$tmp/install-games.log" 2>&1 ||
     { cat "$tmp/install-games.log" >&2; fail "make install LAYOUT=games"; }
+build_untouched before-games games
 check_staged "$games" games usr
 cmp -s "$build/akasztofa" "$games/usr/lib/games/akasztofa/akasztofa" || fail "the games layout's program is not the one built"
-ok "every expected file in the games layout, with its mode, and nothing else; the program the same"
+ok "a build for the plain layout installs the games layout: every expected file, with its mode, and nothing else; the program the same; the build folder untouched"
 # Not every session has /usr/games on its PATH: the entry names the launcher in full.
-[ "$(sed -n 's/^Exec=//p' "$games/usr/share/applications/io.github.akasztofa.desktop")" = /usr/games/akasztofa ] ||
-    fail "the games layout's desktop entry runs '$(sed -n 's/^Exec=//p' "$games/usr/share/applications/io.github.akasztofa.desktop")'"
-diff <(grep -v '^Exec=' "$src/install/io.github.akasztofa.desktop") \
-    <(grep -v '^Exec=' "$games/usr/share/applications/io.github.akasztofa.desktop") >/dev/null ||
-    fail "the games layout's desktop entry differs from install/'s in more than its Exec line"
+games_entry_ok() {
+    local entry="$1/usr/share/applications/io.github.akasztofa.desktop"
+    [ "$(sed -n 's/^Exec=//p' "$entry")" = /usr/games/akasztofa ] ||
+        fail "the games layout's desktop entry in $1 runs '$(sed -n 's/^Exec=//p' "$entry")'"
+    diff <(grep -v '^Exec=' "$src/install/io.github.akasztofa.desktop") <(grep -v '^Exec=' "$entry") >/dev/null ||
+        fail "the games layout's desktop entry in $1 differs from install/'s in more than its Exec line"
+}
+games_entry_ok "$games"
 ok "the games layout's desktop entry starts /usr/games/akasztofa and is otherwise the shipped one"
 
 mk uninstall DESTDIR="$games" PREFIX=/usr LAYOUT=games >"$tmp/uninstall-games.log" 2>&1 ||
@@ -226,3 +245,18 @@ mk uninstall DESTDIR="$games" PREFIX=/usr LAYOUT=games >"$tmp/uninstall-games.lo
 left=$(find "$games" ! -type d)
 [ -z "$left" ] || fail "make uninstall LAYOUT=games left: $left"
 ok "uninstall removed every file of the games layout"
+
+# ---- a plain cmake --install ------------------------------------------------
+
+# What other distributions' packagers run: the layout the build folder is
+# configured for, and only that one (the other is a component left out).
+for layout in plain games; do
+    cmake -S "$src" -B "$build" -DAKASZTOFA_LAYOUT=$layout >"$tmp/configure-$layout.log" 2>&1 ||
+        { cat "$tmp/configure-$layout.log" >&2; fail "configuring for the $layout layout"; }
+    staged="$tmp/cmake $layout"
+    (umask 022 && DESTDIR="$staged" cmake --install "$build" --prefix /usr) >"$tmp/cmake-install-$layout.log" 2>&1 ||
+        { cat "$tmp/cmake-install-$layout.log" >&2; fail "cmake --install, configured for the $layout layout"; }
+    check_staged "$staged" $layout usr
+done
+games_entry_ok "$tmp/cmake games"
+ok "a plain cmake --install puts down the configured layout's files, with their modes, and nothing else, in either layout"

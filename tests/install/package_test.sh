@@ -176,6 +176,7 @@ app_id=io.github.akasztofa
     echo "-rw-r--r-- ./usr/share/metainfo/$app_id.metainfo.xml"
     echo "-rw-r--r-- ./usr/share/man/man6/akasztofa.6.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/README.md.gz"
+    echo "-rw-r--r-- ./usr/share/doc/akasztofa/sharing.md.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/changelog.Debian.gz"
     echo "-rw-r--r-- ./usr/share/doc/akasztofa/copyright"
 } >"$tmp/akasztofa.expected"
