@@ -162,9 +162,9 @@ void jatek_menet(benchmark::State &state, bool ujra)
         state.SkipWithError("the frame did not draw an untouched game");
     jatek_vege(j);
 }
-void BM_GameFrame(benchmark::State &state) { jatek_keret(state, false); }
+void BM_GameFrame(benchmark::State &state) { jatek_menet(state, false); }
 BENCHMARK(BM_GameFrame);
-void BM_GameFrameIdle(benchmark::State &state) { jatek_keret(state, true); }
+void BM_GameFrameIdle(benchmark::State &state) { jatek_menet(state, true); }
 BENCHMARK(BM_GameFrameIdle);
 
 void menu_menet(benchmark::State &state, bool ujra)
