@@ -19,7 +19,7 @@ PLAYDIR    := jatek
 # What each target installs, smallest first: the game; the unit tests (make
 # check); everything make test runs (end-to-end, install and package tests).
 RUN_DEPS   := cmake pkg-config g++ liballegro4-dev gettext
-CHECK_DEPS := $(RUN_DEPS) googletest libgtest-dev libx11-dev
+CHECK_DEPS := $(RUN_DEPS) googletest libgtest-dev libx11-dev libbenchmark-dev
 DEB_DEPS   := $(RUN_DEPS) build-essential debhelper dpkg-dev lintian libgtest-dev git
 TEST_DEPS  := $(CHECK_DEPS) locales xvfb xauth xdotool imagemagick x11-utils file desktop-file-utils valgrind strace \
               $(DEB_DEPS) appstream fakeroot hunspell hunspell-hu fonts-dejavu-core
@@ -57,7 +57,9 @@ endef
 # with the folder's options, every time: with the same options it rewrites no
 # file, so a second make rebuilds nothing; with others it takes them.
 configure = $(strip $(3) cmake -S . -B $(1) $(2))
-TESTS_OPTIONS := -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON
+# The tests' build also compiles the benchmarks (not run there), so that a
+# change that breaks them is seen by make test, not first by make bench.
+TESTS_OPTIONS := -DAKASZTOFA_TESTS=ON -DAKASZTOFA_E2E=ON -DAKASZTOFA_BENCH=ON
 
 .PHONY: all help run test check asan-build deps-run deps-check deps-test build build-tests pictures fuzz clean
 
