@@ -318,6 +318,14 @@ BENCHMARK(BM_FrameCopyChanged2x);
 
 // ---- The report -------------------------------------------------------------
 
+// A run that failed: Google Benchmark 1.7 (Debian 12) says so in
+// `error_occurred`, 1.8 and later (Debian 13) in `skipped`.
+template <class R> auto kimaradt(const R &r, int) -> decltype(bool(r.error_occurred)) { return r.error_occurred; }
+template <class R> auto kimaradt(const R &r, long) -> decltype(static_cast<unsigned>(r.skipped) != 0)
+{
+    return static_cast<unsigned>(r.skipped) != 0;
+}
+
 // The usual console table, then each figure beside the yardstick. With
 // repetitions the median stands for a benchmark, otherwise its only run.
 // Every pass is single-threaded and never sleeps, so its CPU time is its cost.
@@ -330,7 +338,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &r : runs) {
-            if (r.error_occurred)
+            if (kimaradt(r, 0))
                 continue;
             const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
             const bool egyetlen = r.run_type == Run::RT_Iteration && r.repetitions <= 1;
